@@ -1,0 +1,53 @@
+# The two commands a newcomer needs: `make run` and `make test`. Both install the Debian packages
+# they lack first. Everything else here is a convenience around the CMake presets.
+
+JOBS ?= $(shell nproc)
+APP := build/release/bin/kivo-colour-chooser
+
+.PHONY: all run build test test-debug test-asan check-format format bench clean
+
+all: build
+
+build:
+	@echo "==> Checking build dependencies"
+	@tools/install-deps.sh build
+	@echo "==> Configuring and building the release build"
+	cmake --preset release
+	cmake --build --preset release --parallel $(JOBS)
+
+run: build
+	@echo "==> Starting $(APP)"
+	$(APP)
+
+test:
+	@echo "==> Checking build and test dependencies"
+	@tools/install-deps.sh build test
+	@$(MAKE) --no-print-directory check-format
+	@$(MAKE) --no-print-directory test-debug
+	@$(MAKE) --no-print-directory test-asan
+
+test-debug:
+	@echo "==> Debug build: configure, build, test"
+	cmake --preset debug
+	cmake --build --preset debug --parallel $(JOBS)
+	ctest --preset debug --parallel $(JOBS)
+
+test-asan:
+	@echo "==> AddressSanitizer and UndefinedBehaviorSanitizer build: configure, build, test"
+	cmake --preset asan
+	cmake --build --preset asan --parallel $(JOBS)
+	ctest --preset asan --parallel $(JOBS)
+
+check-format:
+	@echo "==> Checking that the sources are formatted with .clang-format"
+	@git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+format:
+	git ls-files -- '*.cpp' '*.h' | xargs clang-format -i
+
+bench: build
+	@echo "==> Running the benchmarks"
+	QT_QPA_PLATFORM=offscreen build/release/bin/kivo-bench-core
+
+clean:
+	rm -rf build
