@@ -13,8 +13,8 @@
 namespace kivo::model {
 
 // Any of these, found ignoring case, makes a field text hexadecimal.
-inline constexpr std::array<std::string_view, 10> kHexIndicators = {
-    "H", "$", "#", "0x", "a", "b", "c", "d", "e", "f"};
+inline constexpr std::array<std::string_view, 10> kHexIndicators = {"H", "$", "#", "0x", "a",
+                                                                    "b", "c", "d", "e",  "f"};
 
 // Removed, ignoring case and wherever they stand, in this order: "&H" must go before "H" or the
 // "&" would be left behind.

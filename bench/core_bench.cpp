@@ -1,0 +1,67 @@
+// Cost of reading and writing the three field texts: typical keystroke-sized texts, and a
+// pasted megabyte, which must stay linear.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+
+#include "encodings.h"
+#include "field_parsing.h"
+
+namespace {
+
+using kivo::model::ColourState;
+
+constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+
+// A pasted megabyte of the given piece repeated.
+std::string Pasted(const std::string& piece) {
+    std::string text;
+    text.reserve(kMebibyte + piece.size());
+    while (text.size() < kMebibyte) {
+        text += piece;
+    }
+    text.resize(kMebibyte);
+    return text;
+}
+
+void BM_ParseRgbText(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kivo::model::ParseRgbText(text));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_ParseHexText(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kivo::model::ParseHexText(text));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_FieldTexts(benchmark::State& state) {
+    ColourState colour = {176, 191, 26};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kivo::model::RgbText(colour));
+        benchmark::DoNotOptimize(kivo::model::Hex888Text(colour));
+        benchmark::DoNotOptimize(kivo::model::Hex565Text(colour));
+        colour.blue = (colour.blue + 1) & 0xFF;
+    }
+}
+
+BENCHMARK_CAPTURE(BM_ParseRgbText, typical, std::string("RGB( 176, 191, 26)"));
+BENCHMARK_CAPTURE(BM_ParseRgbText, pasted_digits_and_commas, Pasted("12, 34 ,"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseRgbText, pasted_spaces, Pasted(" "))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseHexText, typical_888, std::string("&HB0BF1A"));
+BENCHMARK_CAPTURE(BM_ParseHexText, typical_565, std::string("&HB5E3"));
+BENCHMARK_CAPTURE(BM_ParseHexText, typical_decimal, std::string("123456"));
+BENCHMARK_CAPTURE(BM_ParseHexText, pasted_marks, Pasted("&H#$0x%h"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseHexText, pasted_digits, Pasted("0123456789"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldTexts);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,77 @@
+#include "field_parsing.h"
+
+#include "text_ops.h"
+
+namespace kivo::model {
+namespace {
+
+using text::kIgnoreCase;
+
+// A parsed number keeps its low 32 bits.
+std::int32_t Low32(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
+
+// Collapses every run of spaces to one space. Halving the runs with "  " -> " " until none is
+// left gives the same text, but takes a pass per halving; this takes one.
+std::string CollapseSpaceRuns(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        if (c != ' ' || result.empty() || result.back() != ' ') {
+            result.push_back(c);
+        }
+    }
+    return result;
+}
+
+// "RGB", parentheses and commas gone, values separated by single spaces: "10 20 30".
+std::string RgbValuesText(std::string_view typed) {
+    std::string values = text::RemoveAll(typed, "RGB", kIgnoreCase, 1);
+    values = text::RemoveAll(values, "(", kIgnoreCase, 1);
+    values = text::RemoveAll(values, ")", kIgnoreCase, 1);
+    values = text::ReplaceAll(values, ",", " ");
+    return CollapseSpaceRuns(text::TrimSpaces(values));
+}
+
+bool IsHexText(std::string_view typed) {
+    for (const std::string_view indicator : kHexIndicators) {
+        if (text::FindText(typed, indicator, 1, kIgnoreCase) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string HexDigitsText(std::string_view typed) {
+    std::string digits(typed);
+    for (const std::string_view mark : kHexMarks) {
+        digits = text::RemoveAll(digits, mark, kIgnoreCase, 1);
+    }
+    std::string hex = "$";
+    hex += text::TrimSpaces(digits);
+    return hex;
+}
+
+}  // namespace
+
+ColourState ParseRgbText(std::string_view text) {
+    const std::string values = RgbValuesText(text);
+    const auto channel = [&values](std::int32_t field) {
+        return Low32(text::ParseValue(text::FieldAt(values, field, " ")));
+    };
+    return {channel(1), channel(2), channel(3)};
+}
+
+std::int32_t ParseHexText(std::string_view text) {
+    if (IsHexText(text)) {
+        return Low32(text::ParseValue(HexDigitsText(text)));
+    }
+    return Low32(text::ParseValue(text));
+}
+
+std::string PresetRgbText(std::string_view entry) {
+    return text::FieldAt(entry, 2, "=");
+}
+
+}  // namespace kivo::model

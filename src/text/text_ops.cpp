@@ -1,0 +1,235 @@
+#include "text_ops.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace kivo::text {
+namespace {
+
+constexpr char kSpace = ' ';
+constexpr char kTab = '\t';
+
+char FoldCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameChar(char a, char b, std::uint32_t mode) {
+    return (mode & kIgnoreCase) != 0 ? FoldCase(a) == FoldCase(b) : a == b;
+}
+
+// Whether `probe` (non-empty) stands in `text` at byte offset `at`.
+bool OccursAt(std::string_view text, std::size_t at, std::string_view probe, std::uint32_t mode) {
+    if (probe.size() > text.size() - at) {
+        return false;
+    }
+    for (std::size_t i = 0; i < probe.size(); ++i) {
+        if (!SameChar(text[at + i], probe[i], mode)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Offset of the first `probe` (non-empty) at or after `from`, or npos. Pasted texts can be
+// megabytes long, so candidates are found by their first byte before the whole probe is compared.
+std::size_t FindFrom(std::string_view text, std::string_view probe, std::size_t from,
+                     std::uint32_t mode) {
+    const char first = FoldCase(probe.front());
+    const bool fold = (mode & kIgnoreCase) != 0 && first >= 'a' && first <= 'z';
+    if (!fold) {
+        if ((mode & kIgnoreCase) == 0) {
+            return from >= text.size() ? std::string_view::npos : text.find(probe, from);
+        }
+        for (std::size_t at = text.find(probe.front(), from); at != std::string_view::npos;
+             at = text.find(probe.front(), at + 1)) {
+            if (OccursAt(text, at, probe, mode)) {
+                return at;
+            }
+        }
+        return std::string_view::npos;
+    }
+    // For a letter, setting bit 5 maps exactly its two cases onto the lower-case one.
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if ((text[at] | 0x20) == first && OccursAt(text, at, probe, mode)) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The digit value of `c` in `base` (2, 10 or 16), or -1 when `c` is no digit of it.
+int DigitValue(char c, unsigned base) {
+    int value = -1;
+    if (c >= '0' && c <= '9') {
+        value = c - '0';
+    } else if (base == 16 && FoldCase(c) >= 'a' && FoldCase(c) <= 'f') {
+        value = FoldCase(c) - 'a' + 10;
+    }
+    return value >= 0 && static_cast<unsigned>(value) < base ? value : -1;
+}
+
+}  // namespace
+
+std::string FormatDecimal(std::int64_t value) {
+    const bool negative = value < 0;
+    // Negating in unsigned arithmetic keeps the most negative value exact.
+    std::uint64_t magnitude = static_cast<std::uint64_t>(value);
+    if (negative) {
+        magnitude = ~magnitude + 1;
+    }
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+
+    std::string result;
+    result.reserve(count + 1);
+    if (negative) {
+        result.push_back('-');
+    }
+    while (count > 0) {
+        result.push_back(digits[--count]);
+    }
+    return result;
+}
+
+std::string FormatHex(std::int64_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto bits = static_cast<std::uint64_t>(value);
+    std::string result;
+    result.reserve(16);
+    bool leading = true;
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        const auto digit = (bits >> shift) & 0xF;
+        if (digit == 0 && leading && shift != 0) {
+            continue;
+        }
+        leading = false;
+        result.push_back(kDigits[digit]);
+    }
+    return result;
+}
+
+std::string PadLeft(std::string_view text, std::int32_t width, std::string_view fill) {
+    const std::size_t wanted = width < 0 ? 0 : static_cast<std::size_t>(width);
+    const std::size_t kept = std::min(text.size(), wanted);
+    const char fill_char = fill.empty() ? kSpace : fill.front();
+    std::string result(wanted - kept, fill_char);
+    result.append(text.substr(0, kept));
+    return result;
+}
+
+std::string FieldAt(std::string_view text, std::int32_t index, std::string_view separator) {
+    if (index < 1) {
+        return {};
+    }
+    if (separator.empty()) {
+        return index == 1 ? std::string(text) : std::string();
+    }
+    std::size_t field_start = 0;
+    for (std::int32_t field = 1; field < index; ++field) {
+        const std::size_t found = text.find(separator, field_start);
+        if (found == std::string_view::npos) {
+            return {};
+        }
+        field_start = found + separator.size();
+    }
+    const std::size_t field_end = text.find(separator, field_start);
+    return std::string(text.substr(field_start, field_end == std::string_view::npos
+                                                    ? std::string_view::npos
+                                                    : field_end - field_start));
+}
+
+std::string RemoveAll(std::string_view text, std::string_view probe, std::uint32_t mode,
+                      std::int32_t start) {
+    if (text.empty() || probe.empty()) {
+        return std::string(text);
+    }
+    const std::size_t copied_ahead =
+        start > 1 ? std::min(text.size(), static_cast<std::size_t>(start) - 1) : 0;
+    std::string result(text.substr(0, copied_ahead));
+    result.reserve(text.size());
+    std::size_t at = copied_ahead;
+    while (at < text.size()) {
+        const std::size_t found = FindFrom(text, probe, at, mode);
+        const std::size_t copy_end = found == std::string_view::npos ? text.size() : found;
+        result.append(text.substr(at, copy_end - at));
+        if (found == std::string_view::npos) {
+            break;
+        }
+        at = found + probe.size();
+    }
+    return result;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
+    if (find.empty()) {
+        return std::string(text);
+    }
+    std::string result;
+    result.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t found = text.find(find, at);
+        const std::size_t copy_end = found == std::string_view::npos ? text.size() : found;
+        result.append(text.substr(at, copy_end - at));
+        if (found == std::string_view::npos) {
+            break;
+        }
+        result.append(replacement);
+        at = found + find.size();
+    }
+    return result;
+}
+
+std::string TrimSpaces(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(kSpace);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::int32_t FindText(std::string_view text, std::string_view probe, std::int32_t start,
+                      std::uint32_t mode) {
+    if (text.empty() || probe.empty()) {
+        return 0;
+    }
+    const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
+    const std::size_t found = FindFrom(text, probe, from, mode);
+    return found == std::string_view::npos ? 0 : static_cast<std::int32_t>(found + 1);
+}
+
+std::int64_t ParseValue(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == kSpace || text[at] == kTab)) {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    unsigned base = 10;
+    if (at < text.size() && (text[at] == '$' || text[at] == '%')) {
+        base = text[at] == '$' ? 16 : 2;
+        ++at;
+    }
+    std::uint64_t value = 0;
+    for (; at < text.size(); ++at) {
+        const int digit = DigitValue(text[at], base);
+        if (digit < 0) {
+            break;
+        }
+        value = value * base + static_cast<std::uint64_t>(digit);
+    }
+    if (negative) {
+        value = ~value + 1;
+    }
+    return static_cast<std::int64_t>(value);
+}
+
+}  // namespace kivo::text

@@ -1,0 +1,152 @@
+#include "field_parsing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "encodings.h"
+#include "text_ops.h"
+
+namespace kivo::model {
+namespace {
+
+struct RgbCase {
+    const char* name;
+    std::string_view typed;
+    ColourState expected;
+};
+
+TEST(ParseRgbText, ReadsThreeValuesWhateverTheSeparatorsAndMarkers) {
+    constexpr RgbCase kCases[] = {
+        {"own-form", "RGB( 127, 127, 127)", {127, 127, 127}},
+        {"spaces-around-commas", "RGB( 10 ,20,30 )", {10, 20, 30}},
+        {"lower-case", "rgb(1,2,3)", {1, 2, 3}},
+        {"runs-of-spaces", "RGB( 1  ,   2 ,3)", {1, 2, 3}},
+        {"no-marker", "(255 255 255)", {255, 255, 255}},
+        {"bare-numbers", "4 5 6", {4, 5, 6}},
+        {"missing-third", "RGB( 10, 20)", {10, 20, 0}},
+        {"empty-value-drops-out", "RGB( 10, , 30)", {10, 30, 0}},
+        {"fourth-ignored", "RGB(1,2,3,4)", {1, 2, 3}},
+        {"hex-and-binary-values", "RGB( $FF, %1010, 7)", {255, 10, 7}},
+        {"fraction-cut", "RGB( 1.5, 2, 3)", {1, 2, 3}},
+        {"kept-out-of-range", "RGB( 300, -5, 1000)", {300, -5, 1000}},
+        {"low-32-bits", "RGB( 4294967295, 4294967296, 4294967297)", {-1, 0, 1}},
+        {"semicolons-do-not-separate", "10;20;30", {10, 0, 0}},
+        {"tabs-do-not-separate", "10\t20\t30", {10, 0, 0}},
+        {"what-a-preset-writes", " RGB(176, 191, 26)", {176, 191, 26}},
+        {"markers-anywhere", "1)RGB( 2(,rgb3", {1, 2, 3}},
+        {"removed-markers-join-digits", "1)(2", {12, 0, 0}},
+        {"long-run-of-spaces", "1                                 2  ,,,   3", {1, 2, 3}},
+        {"empty", "", {0, 0, 0}},
+        {"only-separators", " , ,, ", {0, 0, 0}},
+    };
+    for (const RgbCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParseRgbText(c.typed), c.expected);
+    }
+}
+
+// The values come out as if "  " were replaced by " " until no two spaces stand together.
+TEST(ParseRgbText, AgreesWithRepeatedHalvingOfSpaceRuns) {
+    const std::string samples[] = {
+        std::string(1, ' ') + "7",
+        std::string(2, ' ') + "7 8",
+        "7" + std::string(5, ' ') + "8",
+        "7" + std::string(64, ' ') + "8" + std::string(31, ' ') + "9",
+        "7," + std::string(17, ' ') + ",8",
+    };
+    for (const std::string& sample : samples) {
+        std::string halved = text::TrimSpaces(text::ReplaceAll(sample, ",", " "));
+        do {
+            halved = text::ReplaceAll(halved, "  ", " ");
+        } while (text::FindText(halved, "  ") != 0);
+        const ColourState expected = {
+            static_cast<std::int32_t>(text::ParseValue(text::FieldAt(halved, 1, " "))),
+            static_cast<std::int32_t>(text::ParseValue(text::FieldAt(halved, 2, " "))),
+            static_cast<std::int32_t>(text::ParseValue(text::FieldAt(halved, 3, " ")))};
+        SCOPED_TRACE(sample);
+        EXPECT_EQ(ParseRgbText(sample), expected);
+    }
+}
+
+struct HexCase {
+    const char* name;
+    std::string_view typed;
+    std::int32_t number;
+};
+
+TEST(ParseHexText, ReadsHexOnlyWhenAnIndicatorIsPresent) {
+    constexpr HexCase kCases[] = {
+        {"own-form-lower", "&hff8000", 0xFF8000},
+        {"hash", "#FF8000", 0xFF8000},
+        {"letters-make-it-hex", "FF8000", 0xFF8000},
+        {"own-form", "&H7F7F7F", 0x7F7F7F},
+        {"0x", "0x1f", 0x1F},
+        {"0X", "0XFF", 0xFF},
+        {"dollar", "$10", 0x10},
+        {"inner-mark-removed", "12H34", 0x1234},
+        {"percent-removed-when-hex", "%1A", 0x1A},
+        {"wider-than-24-bits", "&H1000000", 0x1000000},
+        {"inner-space-ends-the-number", "FF 80 00", 0xFF},
+        {"minus-in-hex-gives-0", "-FF", 0},
+        {"prefix-only", "&H", 0},
+        {"spaces-around", "  &H12  ", 0x12},
+        {"low-32-bits", "&H1FFFFFFFF", -1},
+        {"decimal-without-indicator", "123456", 123456},
+        {"decimal-max-24-bit", "16777215", 0xFFFFFF},
+        {"binary-without-indicator", "%101", 5},
+        {"negative-decimal", "-1", -1},
+        {"decimal-low-32-bits", "4294967296", 0},
+        {"ampersand-alone-is-no-indicator", "&12", 0},
+        {"empty", "", 0},
+    };
+    for (const HexCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParseHexText(c.typed), c.number);
+    }
+}
+
+TEST(ParseHexText, FeedsBothUnpackings) {
+    EXPECT_EQ(Unpack888(ParseHexText("123456")), (ColourState{1, 226, 64}));
+    EXPECT_EQ(Unpack888(ParseHexText("12H34")), (ColourState{0, 18, 52}));
+    EXPECT_EQ(Unpack888(ParseHexText("-1")), (ColourState{255, 255, 255}));
+    EXPECT_EQ(Unpack565(ParseHexText("&HF800")), (ColourState{248, 0, 0}));
+    EXPECT_EQ(Unpack565(ParseHexText("#07E0")), (ColourState{0, 252, 0}));
+    EXPECT_EQ(Unpack565(ParseHexText("1234")), (ColourState{0, 152, 144}));
+    EXPECT_EQ(Unpack565(ParseHexText("%101")), (ColourState{0, 0, 40}));
+    EXPECT_EQ(Unpack565(ParseHexText("&hff")), (ColourState{0, 28, 248}));
+    EXPECT_EQ(Unpack565(ParseHexText("&H10000")), (ColourState{0, 0, 0}));
+}
+
+TEST(PresetRgbText, TakesEverythingBehindTheEqualsSign) {
+    EXPECT_EQ(PresetRgbText("AcidGreen = RGB(176, 191, 26)"), " RGB(176, 191, 26)");
+    EXPECT_EQ(ParseRgbText(PresetRgbText("AcidGreen = RGB(176, 191, 26)")),
+              (ColourState{176, 191, 26}));
+    EXPECT_EQ(PresetRgbText("NoEquals"), "");
+    EXPECT_EQ(PresetRgbText("a=b=c"), "b");
+}
+
+// What the window writes for a colour reads back as that colour: exactly for the RGB and 24-bit
+// fields, reduced to 5-6-5 for the 16-bit field. Every red-green pair, with blue varied.
+TEST(FieldTexts, ReadBackAsTheColourTheyShow) {
+    for (std::int32_t red = 0; red < 256; ++red) {
+        for (std::int32_t green = 0; green < 256; ++green) {
+            const ColourState colour = {red, green, (red * 7 + green * 13) % 256};
+            ASSERT_EQ(ParseRgbText(RgbText(colour)), colour);
+            ASSERT_EQ(Unpack888(ParseHexText(Hex888Text(colour))), colour);
+            ASSERT_EQ(Unpack565(ParseHexText(Hex565Text(colour))), Unpack565(Pack565(colour)))
+                << colour;
+        }
+    }
+}
+
+TEST(FieldTexts, Every565TextReadsBackAsItsValue) {
+    for (std::int32_t value = 0; value <= 0xFFFF; ++value) {
+        ASSERT_EQ(ParseHexText(Hex565Text(Unpack565(value))), value);
+    }
+}
+
+}  // namespace
+}  // namespace kivo::model
