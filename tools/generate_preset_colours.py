@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Writes src/presets/preset_colours.cpp, the preset list's table, from a CSV of named colours.
+
+The CSV has the header "row,name,red,green,blue" and one row per entry in list order, numbered
+from 1. The script refuses, with a message and exit code 1, any file whose rows would not make
+entries of the form "AcidGreen = RGB(176, 191, 26)"; it writes nothing then.
+
+Usage: python3 tools/generate_preset_colours.py PATH/preset-colours.csv [-o OUTPUT]
+"""
+
+import argparse
+import csv
+import pathlib
+import re
+import sys
+
+PRESET_COUNT = 1181
+HEADER = ["row", "name", "red", "green", "blue"]
+NAME_FORM = re.compile(r"[A-Z][A-Za-z0-9_]*")
+VALUE_FORM = re.compile(r"0|[1-9][0-9]{0,2}")
+DEFAULT_OUTPUT = pathlib.Path(__file__).resolve().parent.parent / "src/presets/preset_colours.cpp"
+
+
+class TableError(Exception):
+    pass
+
+
+def read_value(text, where, channel):
+    # Only the plain decimal form goes through: "007", "+7", " 7" or "7.0" would not be an entry
+    # that the list can show as it stands.
+    if not VALUE_FORM.fullmatch(text) or int(text) > 255:
+        raise TableError(f"{where}: {channel} value {text!r} is not a decimal 0..255")
+    return int(text)
+
+
+def read_entries(path):
+    with open(path, newline="", encoding="ascii") as source:
+        rows = list(csv.reader(source, strict=True))
+    if not rows or rows[0] != HEADER:
+        raise TableError(f"first line must be {','.join(HEADER)!r}")
+    rows = rows[1:]
+    if len(rows) != PRESET_COUNT:
+        raise TableError(f"{len(rows)} rows instead of {PRESET_COUNT}")
+
+    entries = []
+    seen = {}
+    for number, fields in enumerate(rows, start=1):
+        where = f"line {number + 1}"
+        if len(fields) != len(HEADER):
+            raise TableError(f"{where}: {len(fields)} fields instead of {len(HEADER)}")
+        row, name, red, green, blue = fields
+        if row != str(number):
+            raise TableError(f"{where}: row number {row!r} where {number} belongs")
+        if not NAME_FORM.fullmatch(name):
+            raise TableError(f"{where}: name {name!r} is not an upper-case letter followed by "
+                             "letters, digits and '_'")
+        folded = name.lower()
+        if folded in seen:
+            raise TableError(f"{where}: name {name!r} repeats row {seen[folded]} ignoring case")
+        seen[folded] = number
+        values = [read_value(text, where, channel)
+                  for text, channel in zip((red, green, blue), ("red", "green", "blue"))]
+        entries.append(f"{name} = RGB({values[0]}, {values[1]}, {values[2]})")
+    return entries
+
+
+def render(entries, csv_name):
+    # One entry per line with its row number in an aligned column, the layout that clang-format
+    # keeps, so the committed file passes the format check as generated.
+    literals = [f'"{entry}",' for entry in entries]
+    width = max(len(literal) for literal in literals)
+    lines = [
+        "// Generated, do not edit; rerun: python3 tools/generate_preset_colours.py "
+        f"PATH/{csv_name}",
+        "",
+        '#include "preset_colours.h"',
+        "",
+        "namespace kivo::presets {",
+        "",
+        "// std::to_array makes a wrong number of entries a compile error.",
+        "constinit const std::array<std::string_view, kPresetCount> PresetColours =",
+        "    std::to_array<std::string_view>({",
+    ]
+    lines += [f"        {literal:<{width}}  // {row}" for row, literal in enumerate(literals, 1)]
+    lines += [
+        "    });",
+        "",
+        "}  // namespace kivo::presets",
+    ]
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("csv", type=pathlib.Path, help="the named colours, row,name,red,green,blue")
+    parser.add_argument("-o", "--output", type=pathlib.Path, default=DEFAULT_OUTPUT,
+                        help=f"the source to write (default {DEFAULT_OUTPUT})")
+    arguments = parser.parse_args()
+    try:
+        entries = read_entries(arguments.csv)
+    except (OSError, UnicodeDecodeError, csv.Error, TableError) as error:
+        print(f"{arguments.csv}: {error}; nothing written", file=sys.stderr)
+        return 1
+    arguments.output.write_text(render(entries, arguments.csv.name), encoding="ascii")
+    print(f"wrote {len(entries)} entries to {arguments.output}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
