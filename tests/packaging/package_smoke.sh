@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a built tree, unpacks it into a scratch root and checks its files
+# and dependencies; then starts the unpacked program on a virtual X server with a window manager,
+# closes its window with Alt+F4 as a person would, and expects exit code 0.
+# Usage: package_smoke.sh CPACK BUILD_DIR
+set -euo pipefail
+
+app_id=io.github.kivo.colour_chooser
+title="Kivo TFT Colour chooser"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Polls a command for up to $1 tenths of a second.
+wait_for() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+gone() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
+check_files() {
+    local root=$1
+    local files=(
+        usr/bin/kivo-colour-chooser
+        "usr/share/applications/$app_id.desktop"
+        "usr/share/metainfo/$app_id.metainfo.xml"
+        "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+        usr/share/doc/kivo-colour-chooser/copyright
+    )
+    for size in 16 24 32 48 64 128 256; do
+        files+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+    done
+    for file in "${files[@]}"; do
+        [[ -f "$root/$file" ]] || fail "the package lacks /$file"
+    done
+    [[ -x "$root/usr/bin/kivo-colour-chooser" ]] || fail "the program is not executable"
+    local exec
+    exec=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app_id.desktop")
+    [[ -x "$root/usr/bin/$exec" ]] || fail "the desktop entry runs '$exec', which is not installed"
+}
+
+# Runs inside xvfb-run: a window manager, the program, and the close of its window.
+session() {
+    local root=$1 scratch=$2
+    # Globals, so that the exit trap still sees them after a failure.
+    wm="" app=""
+    trap 'kill $app $wm 2>/dev/null || true' EXIT
+    local wm_class
+    wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
+
+    # Openbox's own defaults bind Alt+F4 to Close; a user's configuration must not interfere.
+    XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" \
+        openbox --sm-disable --startup "touch $scratch/wm-ready" &
+    wm=$!
+    wait_for 100 test -e "$scratch/wm-ready" || fail "openbox did not start"
+
+    QT_QPA_PLATFORM=xcb "$root/usr/bin/kivo-colour-chooser" &
+    app=$!
+    local window
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) ||
+        true
+    [[ -n "$window" ]] || fail "no window titled '$title' appeared"
+    xdotool search --class "^$wm_class\$" | grep -qx "$window" ||
+        fail "the window's WM_CLASS is not '$wm_class' (StartupWMClass of the desktop entry)"
+
+    xdotool windowactivate --sync "$window"
+    xdotool key --clearmodifiers alt+F4
+    if ! wait_for 100 gone "$app"; then
+        kill "$app"
+        fail "the program was still running 10 s after Alt+F4"
+    fi
+    local status=0
+    wait "$app" || status=$?
+    app=""
+    ((status == 0)) || fail "the program ended with exit code $status"
+    echo "The window '$title' opened and closed with exit code 0."
+}
+
+main() {
+    local cpack=$1 build=$2
+    local scratch
+    scratch=$(mktemp -d)
+    # shellcheck disable=SC2064 # the path is fixed now; the variable is gone at exit
+    trap "rm -rf '$scratch'" EXIT
+
+    "$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+        { cat "$scratch/cpack.log"; fail "cpack could not build the package"; }
+    local debs=("$scratch"/out/*.deb)
+    if ((${#debs[@]} != 1)) || [[ ! -f "${debs[0]}" ]]; then
+        fail "cpack made no single .deb"
+    fi
+    local deb=${debs[0]}
+    echo "Built $(basename "$deb")"
+
+    local depends
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    grep -Eq '(^|, )libqt6widgets6( |,|$)' <<<"$depends" || fail "Depends does not name libqt6widgets6"
+
+    dpkg-deb -x "$deb" "$scratch/root"
+    check_files "$scratch/root"
+
+    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+        "$0" --session "$scratch/root" "$scratch"
+}
+
+if [[ "${1:-}" == --session ]]; then
+    session "$2" "$3"
+else
+    main "$@"
+fi
