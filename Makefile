@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 APP := build/release/bin/kivo-colour-chooser
 
-.PHONY: all run build test test-debug test-asan check-format format bench clean
+.PHONY: all run build package test test-debug test-asan check-format format bench clean
 
 all: build
 
@@ -18,6 +18,10 @@ build:
 run: build
 	@echo "==> Starting $(APP)"
 	$(APP)
+
+package: build
+	@echo "==> Building the Debian package in build/release"
+	cmake --build --preset release --target package
 
 test:
 	@echo "==> Checking build and test dependencies"
