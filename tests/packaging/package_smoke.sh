@@ -60,11 +60,12 @@ session() {
 
     # Openbox's own defaults bind Alt+F4 to Close; a user's configuration must not interfere.
     XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" \
-        openbox --sm-disable --startup "touch $scratch/wm-ready" &
+        openbox --sm-disable --startup "touch $scratch/wm-ready" >"$scratch/wm.log" 2>&1 &
     wm=$!
     wait_for 100 test -e "$scratch/wm-ready" || fail "openbox did not start"
 
-    QT_QPA_PLATFORM=xcb "$root/usr/bin/kivo-colour-chooser" &
+    mkdir -m 700 "$scratch/runtime"
+    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/runtime" "$root/usr/bin/kivo-colour-chooser" &
     app=$!
     local window
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) ||
