@@ -83,9 +83,8 @@ std::int32_t MakeSlider(ControlNumber number, std::int32_t x, std::int32_t y, st
                         std::int32_t height, std::int32_t minimum, std::int32_t maximum,
                         std::int32_t page);
 
-std::int32_t MakeTextField(ControlNumber number, std::int32_t x, std::int32_t y,
-                           std::int32_t width, std::int32_t height, const std::string& text,
-                           std::uint32_t options);
+std::int32_t MakeTextField(ControlNumber number, std::int32_t x, std::int32_t y, std::int32_t width,
+                           std::int32_t height, const std::string& text, std::uint32_t options);
 
 // A drawing surface with a white backing image of its inner size (less 4 with the border).
 std::int32_t MakeCanvas(ControlNumber number, std::int32_t x, std::int32_t y, std::int32_t width,

@@ -1,0 +1,238 @@
+// Making the window and its controls, and the program's own reads and writes of them.
+
+#include <QApplication>
+#include <QLabel>
+#include <algorithm>
+
+#include "qt_widgets.h"
+#include "toolkit.h"
+
+namespace kivo::toolkit {
+namespace {
+
+QString FromText(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToText(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+Qt::WindowFlags WindowFlagsFor(std::uint32_t options) {
+    // Fixed size: no minimise, no maximise, no sizing border.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint;
+    if ((options & window_options::kTitleBar) != 0) {
+        flags |= Qt::WindowTitleHint;
+    }
+    if ((options & window_options::kSystemMenu) != 0) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    return flags;
+}
+
+// The window that a new control numbered `number` goes into, nullptr when it cannot be made.
+detail::Window* HostFor(ControlNumber number) {
+    if (detail::IsTaken(number)) {
+        return nullptr;
+    }
+    return detail::CurrentWindow();
+}
+
+void Place(QWidget* control, std::int32_t x, std::int32_t y, std::int32_t width,
+           std::int32_t height) {
+    control->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    control->show();
+}
+
+std::int32_t Keep(ControlNumber number, QWidget* control) {
+    detail::Register(number, control);
+    return 1;
+}
+
+}  // namespace
+
+std::int32_t MakeWindow(ControlNumber number, std::int32_t x, std::int32_t y,
+                        std::int32_t inner_width, std::int32_t inner_height,
+                        const std::string& title, std::uint32_t options) {
+    if (!detail::IsStarted() || detail::IsTaken(number)) {
+        return 0;
+    }
+    detail::ProgramChange change;
+    auto* window = new detail::Window(number);
+    window->setWindowFlags(WindowFlagsFor(options));
+    window->setWindowTitle(FromText(title));
+    window->setFixedSize(std::max(inner_width, 1), std::max(inner_height, 1));
+    // Holding the focus itself keeps Qt from handing it to the first field on activation.
+    window->setFocus();
+    if ((options & window_options::kCentred) != 0) {
+        window->CentreOnScreen();
+    } else {
+        window->move(x, y);
+    }
+    window->show();
+    window->activateWindow();
+    detail::SetCurrentWindow(window);
+    return Keep(number, window);
+}
+
+std::int32_t MakeLabel(ControlNumber number, std::int32_t x, std::int32_t y, std::int32_t width,
+                       std::int32_t height, const std::string& text, std::uint32_t options) {
+    detail::Window* host = HostFor(number);
+    if (host == nullptr) {
+        return 0;
+    }
+    detail::ProgramChange change;
+    auto* label = new QLabel(host);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(FromText(text));
+    const bool centred = (options & label_options::kCentred) != 0;
+    label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    if ((options & label_options::kSunkenBorder) != 0) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setLineWidth(1);
+    }
+    label->setFocusPolicy(Qt::NoFocus);
+    // Decoration only: clicks reach what lies underneath, and it lies under every control.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Place(label, x, y, width, height);
+    label->lower();
+    return Keep(number, label);
+}
+
+std::int32_t MakeSlider(ControlNumber number, std::int32_t x, std::int32_t y, std::int32_t width,
+                        std::int32_t height, std::int32_t minimum, std::int32_t maximum,
+                        std::int32_t page) {
+    detail::Window* host = HostFor(number);
+    if (host == nullptr) {
+        return 0;
+    }
+    detail::ProgramChange change;
+    auto* slider = new detail::Slider(number, host);
+    const std::int64_t last = std::int64_t{maximum} - std::max(std::int64_t{page} - 1, 0L);
+    slider->setRange(minimum, static_cast<int>(std::max<std::int64_t>(last, minimum)));
+    slider->setPageStep(std::max(page, 0));
+    Place(slider, x, y, width, height);
+    slider->raise();
+    return Keep(number, slider);
+}
+
+std::int32_t MakeTextField(ControlNumber number, std::int32_t x, std::int32_t y, std::int32_t width,
+                           std::int32_t height, const std::string& text, std::uint32_t options) {
+    detail::Window* host = HostFor(number);
+    if (host == nullptr) {
+        return 0;
+    }
+    detail::ProgramChange change;
+    auto* field = new detail::TextField(number, host);
+    field->setText(FromText(text));
+    if ((options & field_options::kReadOnly) != 0) {
+        // Still a tab stop whose text can be selected and copied; shown on the window's face.
+        field->setReadOnly(true);
+        QPalette palette = field->palette();
+        palette.setBrush(QPalette::Base, palette.brush(QPalette::Window));
+        field->setPalette(palette);
+    }
+    if ((options & field_options::kNoBorder) != 0) {
+        field->setFrame(false);
+    }
+    field->setCursorPosition(0);
+    Place(field, x, y, width, height);
+    host->AddTabStop(field);
+    return Keep(number, field);
+}
+
+std::int32_t MakeCanvas(ControlNumber number, std::int32_t x, std::int32_t y, std::int32_t width,
+                        std::int32_t height, std::uint32_t options) {
+    detail::Window* host = HostFor(number);
+    if (host == nullptr) {
+        return 0;
+    }
+    const bool border = (options & canvas_options::kSunkenBorder) != 0;
+    QImage image = detail::NewCanvasImage(width, height, border);
+    if (image.isNull()) {
+        return 0;
+    }
+    detail::ProgramChange change;
+    auto* canvas = new detail::Canvas(number, std::move(image), border, host);
+    Place(canvas, x, y, width, height);
+    return Keep(number, canvas);
+}
+
+std::int32_t MakeDropDownList(ControlNumber number, std::int32_t x, std::int32_t y,
+                              std::int32_t width, std::int32_t height) {
+    detail::Window* host = HostFor(number);
+    if (host == nullptr) {
+        return 0;
+    }
+    detail::ProgramChange change;
+    auto* list = new detail::DropDownList(number, host);
+    Place(list, x, y, width, height);
+    host->AddTabStop(list);
+    return Keep(number, list);
+}
+
+void SetControlText(ControlNumber number, const std::string& text) {
+    QWidget* widget = detail::Find(number);
+    if (widget == nullptr) {
+        return;
+    }
+    detail::ProgramChange change;
+    if (widget->isWindow()) {
+        widget->setWindowTitle(FromText(text));
+    } else if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr) {
+        label->setText(FromText(text));
+    } else if (auto* field = qobject_cast<QLineEdit*>(widget); field != nullptr) {
+        field->setText(FromText(text));
+    }
+}
+
+std::string GetControlText(ControlNumber number) {
+    const QWidget* widget = detail::Find(number);
+    if (widget == nullptr) {
+        return {};
+    }
+    if (widget->isWindow()) {
+        return ToText(widget->windowTitle());
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget); label != nullptr) {
+        return ToText(label->text());
+    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget); field != nullptr) {
+        return ToText(field->text());
+    }
+    if (const auto* list = qobject_cast<const QComboBox*>(widget); list != nullptr) {
+        return list->currentIndex() < 0 ? std::string() : ToText(list->currentText());
+    }
+    return {};
+}
+
+void SetSliderPosition(ControlNumber number, std::int32_t position) {
+    if (auto* slider = detail::FindAs<detail::Slider>(number); slider != nullptr) {
+        detail::ProgramChange change;
+        slider->setValue(position);
+    }
+}
+
+std::int32_t GetSliderPosition(ControlNumber number) {
+    // While Qt reports a scroll action the new place is in sliderPosition(), not yet in value().
+    const auto* slider = detail::FindAs<detail::Slider>(number);
+    return slider == nullptr ? 0 : slider->sliderPosition();
+}
+
+std::int32_t AppendListEntry(ControlNumber number, const std::string& text) {
+    auto* list = detail::FindAs<detail::DropDownList>(number);
+    if (list == nullptr) {
+        return 0;
+    }
+    detail::ProgramChange change;
+    const int current = list->currentIndex();
+    const int before = list->count();
+    list->addItem(FromText(text));
+    // Qt makes the first entry of an empty list current; an append makes none current.
+    if (list->currentIndex() != current) {
+        list->setCurrentIndex(current);
+    }
+    return list->count() > before ? 1 : 0;
+}
+
+}  // namespace kivo::toolkit

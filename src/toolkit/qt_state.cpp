@@ -1,0 +1,229 @@
+// Start and stop, the numbered registry of windows and controls, handler bindings and the event
+// queue that WaitEvent reads.
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QProxyStyle>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "qt_toolkit.h"
+#include "qt_widgets.h"
+#include "toolkit.h"
+
+namespace kivo::toolkit {
+namespace {
+
+// The program passes no command line; Qt still wants one, alive as long as the application.
+int g_argc = 1;
+char g_program_name[] = "kivo-colour-chooser";
+char* g_argv[] = {g_program_name, nullptr};
+
+// Hints that make sliders and lists behave alike under every platform style: a click in a
+// slider's track pages rather than jumps, a slider has no context menu of its own scroll
+// commands, and a list opens below its box with a scroll bar instead of as a menu over it.
+class UniformStyle : public QProxyStyle {
+public:
+    explicit UniformStyle(const QString& base) : QProxyStyle(base) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        switch (hint) {
+            case SH_ScrollBar_LeftClickAbsolutePosition:
+            case SH_ScrollBar_ContextMenu:
+            case SH_ComboBox_Popup:
+                return 0;
+            default:
+                return QProxyStyle::styleHint(hint, option, widget, returned);
+        }
+    }
+};
+
+struct Entry {
+    QPointer<QWidget> widget;
+    Handler handler = nullptr;
+    std::int32_t event_type = kAnyEvent;
+};
+
+struct State {
+    bool started = false;
+    std::unique_ptr<QApplication> own_application;
+    std::map<ControlNumber, Entry> entries;
+    std::deque<Event> queue;
+    int program_changes = 0;
+    QPointer<detail::Window> current_window;
+    std::unique_ptr<UniformStyle> style;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+Entry* FindEntry(ControlNumber number) {
+    auto& entries = TheState().entries;
+    const auto found = entries.find(number);
+    if (found == entries.end() || found->second.widget.isNull()) {
+        return nullptr;
+    }
+    return &found->second;
+}
+
+bool AnyWindowOpen() {
+    for (const auto& [number, entry] : TheState().entries) {
+        if (!entry.widget.isNull() && entry.widget->isWindow()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool IsStarted() {
+    return TheState().started;
+}
+
+void Raise(EventKind kind, ControlNumber number, std::int32_t type) {
+    State& state = TheState();
+    if (!state.started || state.program_changes > 0) {
+        return;
+    }
+    const Event event{kind, number, type};
+    if (state.queue.empty() || state.queue.back() != event) {
+        state.queue.push_back(event);
+    }
+    const Entry* entry = FindEntry(number);
+    if (entry == nullptr || entry->handler == nullptr) {
+        return;
+    }
+    if (entry->event_type == kAnyEvent || entry->event_type == type) {
+        // Copied first: the handler may rebind its own control.
+        const Handler handler = entry->handler;
+        handler();
+    }
+}
+
+ProgramChange::ProgramChange() {
+    ++TheState().program_changes;
+}
+ProgramChange::~ProgramChange() {
+    --TheState().program_changes;
+}
+
+QWidget* Find(ControlNumber number) {
+    if (!TheState().started) {
+        return nullptr;
+    }
+    const Entry* entry = FindEntry(number);
+    return entry == nullptr ? nullptr : entry->widget.data();
+}
+
+bool IsTaken(ControlNumber number) {
+    return FindEntry(number) != nullptr;
+}
+
+bool Register(ControlNumber number, QWidget* widget) {
+    if (IsTaken(number)) {
+        return false;
+    }
+    TheState().entries[number] = Entry{widget, nullptr, kAnyEvent};
+    return true;
+}
+
+QStyle* ControlStyle() {
+    State& state = TheState();
+    if (!state.style) {
+        state.style = std::make_unique<UniformStyle>(QApplication::style()->name());
+    }
+    return state.style.get();
+}
+
+Window* CurrentWindow() {
+    return TheState().started ? TheState().current_window.data() : nullptr;
+}
+
+void SetCurrentWindow(Window* window) {
+    TheState().current_window = window;
+}
+
+}  // namespace detail
+
+void ToolkitStart() {
+    State& state = TheState();
+    if (state.started) {
+        return;
+    }
+    if (QCoreApplication::instance() == nullptr) {
+        state.own_application = std::make_unique<QApplication>(g_argc, g_argv);
+    }
+    // A test binary may bring its own application; without widgets there is nothing to run.
+    state.started = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+void ToolkitStop() {
+    State& state = TheState();
+    if (!state.started) {
+        return;
+    }
+    // Nothing raised from here on reaches a handler or the queue.
+    state.started = false;
+    detail::EndAnyDrawing();
+    std::vector<QPointer<QWidget>> windows;
+    for (const auto& [number, entry] : state.entries) {
+        if (!entry.widget.isNull() && entry.widget->isWindow()) {
+            windows.push_back(entry.widget);
+        }
+    }
+    for (const auto& window : windows) {
+        delete window.data();
+    }
+    state.entries.clear();
+    state.queue.clear();
+    state.current_window = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.style.reset();
+    state.own_application.reset();
+}
+
+void BindHandler(ControlNumber number, Handler handler, std::int32_t event_type) {
+    if (Entry* entry = FindEntry(number); entry != nullptr && TheState().started) {
+        entry->handler = handler;
+        entry->event_type = event_type;
+    }
+}
+
+Event WaitEvent() {
+    State& state = TheState();
+    while (state.queue.empty()) {
+        // With no window open no input can come: waiting would never end.
+        if (!state.started || !AnyWindowOpen()) {
+            return {};
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // This loop is no QEventLoop::exec, so it runs deferred deletes itself.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const Event event = state.queue.front();
+    state.queue.pop_front();
+    return event;
+}
+
+QWidget* WidgetOf(ControlNumber number) {
+    return detail::Find(number);
+}
+
+const QImage* CanvasImage(ControlNumber number) {
+    const auto* canvas = detail::FindAs<detail::Canvas>(number);
+    return canvas == nullptr ? nullptr : &canvas->Image();
+}
+
+std::vector<Event> QueuedEvents() {
+    const auto& queue = TheState().queue;
+    return {queue.begin(), queue.end()};
+}
+
+}  // namespace kivo::toolkit
