@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "toolkit.h"
 
 // The numbers that name the window and its twenty controls in every toolkit call.
@@ -28,5 +30,9 @@ inline constexpr ControlNumber Hex565Field = 18;
 inline constexpr ControlNumber Hex888Field = 19;
 inline constexpr ControlNumber RgbField = 20;
 inline constexpr ControlNumber PresetList = 21;
+
+// The swatch's outer size; its fill is given in it and cut to the image inside the border.
+inline constexpr std::int32_t kSwatchWidth = 120;
+inline constexpr std::int32_t kSwatchHeight = 145;
 
 }  // namespace kivo::ui

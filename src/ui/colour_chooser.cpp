@@ -1,0 +1,176 @@
+#include "colour_chooser.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "colour_state.h"
+#include "controls.h"
+#include "encodings.h"
+#include "preset_list.h"
+#include "toolkit.h"
+#include "update_cycle.h"
+
+namespace kivo::ui {
+
+namespace {
+
+using model::ColourState;
+
+constexpr std::int32_t kInnerWidth = 400;
+constexpr std::int32_t kInnerHeight = 260;
+constexpr std::string_view kTitle = "Kivo TFT Colour chooser";
+constexpr std::int32_t kStartChannel = 127;
+
+// Every slider reaches 0..257: the page of 4 keeps it off 258..260.
+constexpr std::int32_t kSliderMinimum = 0;
+constexpr std::int32_t kSliderMaximum = 260;
+constexpr std::int32_t kSliderPage = 4;
+
+enum class Kind { Label, Slider, ValueBox, TextField, Canvas, DropDownList };
+using enum Kind;
+
+// One control of the window. `options` belongs to the row's kind; `channel` and `divisor` are
+// used by sliders and value boxes only, which start from the channel's current value.
+struct ControlRow {
+    Kind kind;
+    ControlNumber number;
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t width;
+    std::int32_t height;
+    std::string_view text;
+    std::uint32_t options;
+    std::int32_t ColourState::*channel;
+    std::int32_t divisor;
+};
+
+constexpr std::uint32_t kCentredLabel = toolkit::label_options::kCentred;
+constexpr std::uint32_t kFrameLabel = toolkit::label_options::kSunkenBorder;
+constexpr std::uint32_t kValueBox =
+    toolkit::field_options::kReadOnly | toolkit::field_options::kNoBorder;
+constexpr std::uint32_t kSunkenCanvas = toolkit::canvas_options::kSunkenBorder;
+constexpr std::uint32_t kEditable = 0;
+constexpr std::uint32_t kNone = 0;
+
+constexpr std::int32_t ColourState::*kRed = &ColourState::red;
+constexpr std::int32_t ColourState::*kGreen = &ColourState::green;
+constexpr std::int32_t ColourState::*kBlue = &ColourState::blue;
+
+// In creation order, which is also the keyboard focus order.
+// clang-format off
+constexpr std::array<ControlRow, 20> kControls{{
+    {Label,        RedCaption,    10,  10,  140, 20,  "Red",           kCentredLabel, nullptr, 0},
+    {Label,        RedFrame,      8,   30,  254, 24,  " ",             kFrameLabel,   nullptr, 0},
+    {Slider,       RedSlider,     10,  32,  250, 20,  "",              kNone,         kRed,    0},
+    {ValueBox,     RedValue,      180, 10,  70,  20,  "",              kValueBox,     kRed,    8},
+    {Label,        GreenCaption,  10,  60,  140, 20,  "Green",         kCentredLabel, nullptr, 0},
+    {Label,        GreenFrame,    8,   80,  254, 24,  " ",             kFrameLabel,   nullptr, 0},
+    {Slider,       GreenSlider,   10,  82,  250, 20,  "",              kNone,         kGreen,  0},
+    {ValueBox,     GreenValue,    180, 60,  70,  20,  "",              kValueBox,     kGreen,  4},
+    {Label,        BlueCaption,   10,  110, 140, 20,  "Blue",          kCentredLabel, nullptr, 0},
+    {Label,        BlueFrame,     8,   130, 254, 24,  " ",             kFrameLabel,   nullptr, 0},
+    {Slider,       BlueSlider,    10,  132, 250, 20,  "",              kNone,         kBlue,   0},
+    {ValueBox,     BlueValue,     180, 110, 70,  20,  "",              kValueBox,     kBlue,   8},
+    {Canvas,       Swatch,        270, 10,  120, 145, "",              kSunkenCanvas, nullptr, 0},
+    {Label,        RgbCaption,    10,  165, 120, 20,  "RGB( R, G, B)", kNone,         nullptr, 0},
+    {Label,        Hex888Caption, 140, 165, 120, 20,  "24bit 888",     kNone,         nullptr, 0},
+    {Label,        Hex565Caption, 270, 165, 120, 20,  "16bit 565",     kNone,         nullptr, 0},
+    {TextField,    Hex565Field,   270, 185, 120, 30,  " ",             kEditable,     nullptr, 0},
+    {TextField,    Hex888Field,   140, 185, 120, 30,  " ",             kEditable,     nullptr, 0},
+    {TextField,    RgbField,      10,  185, 120, 30,  " ",             kEditable,     nullptr, 0},
+    {DropDownList, PresetList,    10,  220, 380, 30,  "",              kNone,         nullptr, 0},
+}};
+// clang-format on
+static_assert(kControls[12].number == Swatch && kControls[12].width == kSwatchWidth &&
+              kControls[12].height == kSwatchHeight);
+
+struct Binding {
+    ControlNumber number;
+    toolkit::Handler handler;
+    std::int32_t event_type;
+};
+
+constexpr std::array<Binding, 7> kBindings{{
+    {RedSlider, OnRedSlider, toolkit::kAnyEvent},
+    {GreenSlider, OnGreenSlider, toolkit::kAnyEvent},
+    {BlueSlider, OnBlueSlider, toolkit::kAnyEvent},
+    {RgbField, OnRgbFieldChange, toolkit::kChangeEvent},
+    {Hex565Field, OnHex565FieldChange, toolkit::kChangeEvent},
+    {Hex888Field, OnHex888FieldChange, toolkit::kChangeEvent},
+    {PresetList, presets::OnPresetChange, toolkit::kChangeEvent},
+}};
+
+// What a control fails to become is simply absent; the rest of the window works without it.
+void MakeControl(const ControlRow& row) {
+    const std::string text(row.text);
+    switch (row.kind) {
+        case Kind::Label:
+            toolkit::MakeLabel(row.number, row.x, row.y, row.width, row.height, text, row.options);
+            break;
+        case Kind::Slider:
+            toolkit::MakeSlider(row.number, row.x, row.y, row.width, row.height, kSliderMinimum,
+                                kSliderMaximum, kSliderPage);
+            toolkit::SetSliderPosition(row.number, model::CurrentColour().*row.channel);
+            break;
+        case Kind::ValueBox:
+            toolkit::MakeTextField(
+                row.number, row.x, row.y, row.width, row.height,
+                model::ValueText(model::CurrentColour().*row.channel, row.divisor), row.options);
+            break;
+        case Kind::TextField:
+            toolkit::MakeTextField(row.number, row.x, row.y, row.width, row.height, text,
+                                   row.options);
+            break;
+        case Kind::Canvas:
+            toolkit::MakeCanvas(row.number, row.x, row.y, row.width, row.height, row.options);
+            break;
+        case Kind::DropDownList:
+            toolkit::MakeDropDownList(row.number, row.x, row.y, row.width, row.height);
+            break;
+    }
+}
+
+bool IsCloseOfMainWindow(const toolkit::Event& event) {
+    return event.kind == toolkit::EventKind::Window && event.number == MainWindow &&
+           event.type == toolkit::kCloseEvent;
+}
+
+}  // namespace
+
+bool OpenMainWindow() {
+    model::CurrentColour() = ColourState{kStartChannel, kStartChannel, kStartChannel};
+    constexpr std::uint32_t kWindowOptions = toolkit::window_options::kCentred |
+                                             toolkit::window_options::kTitleBar |
+                                             toolkit::window_options::kSystemMenu;
+    if (toolkit::MakeWindow(MainWindow, 0, 0, kInnerWidth, kInnerHeight, std::string(kTitle),
+                            kWindowOptions) == 0) {
+        return false;
+    }
+    for (const ControlRow& row : kControls) {
+        MakeControl(row);
+    }
+    for (const Binding& binding : kBindings) {
+        toolkit::BindHandler(binding.number, binding.handler, binding.event_type);
+    }
+    RefreshOutputs(model::UpdateSource::All);
+    presets::FillPresetList();
+    return true;
+}
+
+// Every handler has already run when its event was raised, so the loop only looks for the close.
+void RunMainLoop() {
+    while (!IsCloseOfMainWindow(toolkit::WaitEvent())) {
+    }
+}
+
+int RunColourChooser() {
+    toolkit::ToolkitStart();
+    if (OpenMainWindow()) {
+        RunMainLoop();
+    }
+    toolkit::ToolkitStop();
+    return 0;
+}
+
+}  // namespace kivo::ui

@@ -1,0 +1,5 @@
+#include "colour_chooser.h"
+
+int main() {
+    return kivo::ui::RunColourChooser();
+}

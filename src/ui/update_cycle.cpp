@@ -1,0 +1,106 @@
+#include "update_cycle.h"
+
+#include <array>
+#include <cstdint>
+
+#include "controls.h"
+#include "encodings.h"
+#include "field_parsing.h"
+#include "toolkit.h"
+
+namespace kivo::ui {
+
+namespace {
+
+using model::ColourState;
+
+struct Channel {
+    std::int32_t ColourState::*value;
+    ControlNumber slider;
+    ControlNumber value_box;
+    std::int32_t divisor;
+};
+
+constexpr Channel kRed{&ColourState::red, RedSlider, RedValue, model::kRedDivisor};
+constexpr Channel kGreen{&ColourState::green, GreenSlider, GreenValue, model::kGreenDivisor};
+constexpr Channel kBlue{&ColourState::blue, BlueSlider, BlueValue, model::kBlueDivisor};
+constexpr std::array<Channel, 3> kChannels{kRed, kGreen, kBlue};
+
+void WriteValueBox(const Channel& channel) {
+    toolkit::SetControlText(
+        channel.value_box,
+        model::ValueText(model::CurrentColour().*channel.value, channel.divisor));
+}
+
+// Only this slider's channel and value box change: the other two keep what they show, which
+// may be a channel the RGB field set outside the slider's reach.
+void OnSlider(const Channel& channel) {
+    const std::int32_t position = toolkit::GetSliderPosition(channel.slider);
+    model::CurrentColour().*channel.value = model::ChannelFromSlider(position);
+    WriteValueBox(channel);
+    RefreshOutputs(model::UpdateSource::All);
+}
+
+void SetColourFromField(ControlNumber field, model::UpdateSource source,
+                        ColourState (*parse)(const std::string&)) {
+    model::CurrentColour() = parse(toolkit::GetControlText(field));
+    RefreshOutputs(source);
+    SyncSliders();
+}
+
+ColourState FromRgbText(const std::string& text) {
+    return model::ParseRgbText(text);
+}
+ColourState FromHex888Text(const std::string& text) {
+    return model::Unpack888(model::ParseHexText(text));
+}
+ColourState FromHex565Text(const std::string& text) {
+    return model::Unpack565(model::ParseHexText(text));
+}
+
+}  // namespace
+
+void RefreshOutputs(model::UpdateSource source) {
+    const ColourState& colour = model::CurrentColour();
+    if (source != model::UpdateSource::RgbField) {
+        toolkit::SetControlText(RgbField, model::RgbText(colour));
+    }
+    if (source != model::UpdateSource::Hex888Field) {
+        toolkit::SetControlText(Hex888Field, model::Hex888Text(colour));
+    }
+    if (source != model::UpdateSource::Hex565Field) {
+        toolkit::SetControlText(Hex565Field, model::Hex565Text(colour));
+    }
+    FillSwatch();
+}
+
+void SyncSliders() {
+    for (const Channel& channel : kChannels) {
+        toolkit::SetSliderPosition(channel.slider, model::CurrentColour().*channel.value);
+        WriteValueBox(channel);
+    }
+}
+
+void OnRedSlider() {
+    OnSlider(kRed);
+}
+void OnGreenSlider() {
+    OnSlider(kGreen);
+}
+void OnBlueSlider() {
+    OnSlider(kBlue);
+}
+
+void OnRgbFieldChange() {
+    SetColourFromField(RgbField, model::UpdateSource::RgbField, FromRgbText);
+}
+
+void OnHex888FieldChange() {
+    SetColourFromField(Hex888Field, model::UpdateSource::Hex888Field, FromHex888Text);
+}
+
+void OnHex565FieldChange() {
+    SetColourFromField(Hex565Field, model::UpdateSource::Hex565Field, FromHex565Text);
+}
+
+}  // namespace kivo::ui
