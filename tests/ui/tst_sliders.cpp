@@ -1,0 +1,231 @@
+#include <QTest>
+
+#include "window_driver.h"
+
+using namespace kivo::ui;
+using namespace kivo::ui::testing;
+
+namespace {
+
+// A click on an arrow or in the track is one scroll step and, on release, the end of the
+// gesture, which runs the handler once more without moving.
+constexpr int kRunsPerClick = 2;
+
+// A drag ends with the thumb's release and the end of the scroll: two more runs in place.
+constexpr std::size_t kRunsEndingADrag = 2;
+
+struct Channel {
+    ControlNumber slider;
+    ControlNumber value_box;
+};
+
+Channel ChannelOf(const QString& name) {
+    if (name == QLatin1String("green")) {
+        return {GreenSlider, GreenValue};
+    }
+    if (name == QLatin1String("blue")) {
+        return {BlueSlider, BlueValue};
+    }
+    return {RedSlider, RedValue};
+}
+
+// Sets the colour by typing into the RGB field, which leaves the sliders at the channels.
+void StartFrom(const QString& rgb) {
+    ReplaceByTyping(RgbField, rgb);
+    ClearLog();
+}
+
+QPoint ThumbCentre(ControlNumber slider) {
+    return SliderPart(slider, QStyle::SC_ScrollBarSlider).center();
+}
+
+}  // namespace
+
+class SliderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(StartWindow()); }
+    void cleanup() { StopWindow(); }
+
+    void click_movesOneStepAndUpdatesEveryOutput_data();
+    void click_movesOneStepAndUpdatesEveryOutput();
+    void drag_runsTheHandlerAtEveryStepAndOnRelease();
+    void dragPastTheRightEnd_givesFullChannel();
+    void moveAfterAnOutOfRangeChannel_keepsTheOtherChannels();
+};
+
+void SliderTest::click_movesOneStepAndUpdatesEveryOutput_data() {
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("rgb");
+    QTest::addColumn<QString>("hex888");
+    QTest::addColumn<QString>("hex565");
+
+    const int right = QStyle::SC_ScrollBarAddLine;
+    const int left = QStyle::SC_ScrollBarSubLine;
+    const int page_right = QStyle::SC_ScrollBarAddPage;
+    const int page_left = QStyle::SC_ScrollBarSubPage;
+    const QString grey = QStringLiteral("RGB( 127, 127, 127)");
+
+    QTest::newRow("red-right-arrow") << "red" << grey << right << 128 << "128 / 16"
+                                     << "RGB( 128, 127, 127)"
+                                     << "&H807F7F"
+                                     << "&H83EF";
+    QTest::newRow("red-left-arrow") << "red" << grey << left << 126 << "126 / 15"
+                                    << "RGB( 126, 127, 127)"
+                                    << "&H7E7F7F"
+                                    << "&H7BEF";
+    QTest::newRow("red-page-right") << "red" << grey << page_right << 131 << "131 / 16"
+                                    << "RGB( 131, 127, 127)"
+                                    << "&H837F7F"
+                                    << "&H83EF";
+    QTest::newRow("red-page-left") << "red" << grey << page_left << 123 << "123 / 15"
+                                   << "RGB( 123, 127, 127)"
+                                   << "&H7B7F7F"
+                                   << "&H7BEF";
+    QTest::newRow("green-right-arrow") << "green" << grey << right << 128 << "128 / 32"
+                                       << "RGB( 127, 128, 127)"
+                                       << "&H7F807F"
+                                       << "&H7C0F";
+    QTest::newRow("green-page-left") << "green" << grey << page_left << 123 << "123 / 30"
+                                     << "RGB( 127, 123, 127)"
+                                     << "&H7F7B7F"
+                                     << "&H7BCF";
+    QTest::newRow("blue-left-arrow") << "blue" << grey << left << 126 << "126 / 15"
+                                     << "RGB( 127, 127, 126)"
+                                     << "&H7F7F7E"
+                                     << "&H7BEF";
+    QTest::newRow("blue-page-right") << "blue" << grey << page_right << 131 << "131 / 16"
+                                     << "RGB( 127, 127, 131)"
+                                     << "&H7F7F83"
+                                     << "&H7BF0";
+
+    const QString red255 = QStringLiteral("RGB( 255, 0, 0)");
+    const QString red_full = QStringLiteral("RGB( 255, 0, 0)");
+    QTest::newRow("right-arrow-from-255-to-256")
+        << "red" << red255 << right << 256 << "255 / 31" << red_full << "&HFF0000"
+        << "&HF800";
+    QTest::newRow("right-arrow-from-256-to-257")
+        << "red"
+        << "RGB( 256, 0, 0)" << right << 257 << "255 / 31" << red_full << "&HFF0000"
+        << "&HF800";
+    QTest::newRow("right-arrow-at-257-stays")
+        << "red"
+        << "RGB( 300, 0, 0)" << right << 257 << "255 / 31" << red_full << "&HFF0000"
+        << "&HF800";
+    QTest::newRow("page-right-from-255-to-257")
+        << "red" << red255 << page_right << 257 << "255 / 31" << red_full << "&HFF0000"
+        << "&HF800";
+    QTest::newRow("left-arrow-at-0-stays") << "red"
+                                           << "RGB( 0, 0, 0)" << left << 0 << "0 / 0"
+                                           << "RGB( 0, 0, 0)"
+                                           << "&H000000"
+                                           << "&H0000";
+    QTest::newRow("page-left-from-2-to-0") << "red"
+                                           << "RGB( 2, 0, 0)" << page_left << 0 << "0 / 0"
+                                           << "RGB( 0, 0, 0)"
+                                           << "&H000000"
+                                           << "&H0000";
+    QTest::newRow("left-arrow-from-negative") << "red"
+                                              << "RGB( -5, 0, 0)" << left << 0 << "0 / 0"
+                                              << "RGB( 0, 0, 0)"
+                                              << "&H000000"
+                                              << "&H0000";
+}
+
+void SliderTest::click_movesOneStepAndUpdatesEveryOutput() {
+    QFETCH(QString, channel);
+    QFETCH(QString, start);
+    QFETCH(int, part);
+    QFETCH(int, position);
+    QFETCH(QString, value);
+    QFETCH(QString, rgb);
+    QFETCH(QString, hex888);
+    QFETCH(QString, hex565);
+    const Channel moved = ChannelOf(channel);
+    StartFrom(start);
+    BindCountingHandlers();
+
+    ClickSliderPart(moved.slider, static_cast<QStyle::SubControl>(part));
+
+    QCOMPARE(Slider(moved.slider)->value(), position);
+    QCOMPARE(Text(moved.value_box), value);
+    QCOMPARE(Text(RgbField), rgb);
+    QCOMPARE(Text(Hex888Field), hex888);
+    QCOMPARE(Text(Hex565Field), hex565);
+    QCOMPARE(Log().runs[static_cast<std::size_t>(moved.slider)], kRunsPerClick);
+    QCOMPARE(Log().Total(), kRunsPerClick);
+    for (const auto& [slider, seen] : Log().slider_positions) {
+        QCOMPARE(seen, position);
+    }
+    const kivo::model::ColourState colour = kivo::model::CurrentColour();
+    const QString swatch = SwatchScreenDiffers(QColor(colour.red, colour.green, colour.blue));
+    QVERIFY2(swatch.isEmpty(), qPrintable(swatch));
+}
+
+// Every step of the drag runs the handler with the slider already where the thumb is; the
+// release runs it again where the drag left it.
+void SliderTest::drag_runsTheHandlerAtEveryStepAndOnRelease() {
+    BindCountingHandlers();
+    QWindow* window = Window()->windowHandle();
+    QScrollBar* bar = Slider(RedSlider);
+    const QPoint grip = InWindow(bar, ThumbCentre(RedSlider));
+    QTest::mousePress(window, Qt::LeftButton, {}, grip);
+    std::vector<int> visited;
+    for (int dx : {4, 9, 15}) {
+        QTest::mouseMove(window, grip + QPoint(dx, 0));
+        visited.push_back(bar->value());
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, grip + QPoint(15, 0));
+
+    QVERIFY2(visited[0] > 127 && visited[0] < visited[1] && visited[1] < visited[2],
+             "the drag did not move the thumb right at every step");
+    const int last = visited.back();
+    QCOMPARE(bar->value(), last);
+    QCOMPARE(Log().runs[RedSlider], Log().Total());
+    const auto& seen = Log().slider_positions;
+    QCOMPARE(seen.size(), visited.size() + kRunsEndingADrag);
+    for (std::size_t step = 0; step < seen.size(); ++step) {
+        const int expected = step < visited.size() ? visited[step] : last;
+        QCOMPARE(seen[step].second, expected);
+    }
+    QCOMPARE(Text(RedValue), QString::number(last) + " / " + QString::number(last / 8));
+    QCOMPARE(Text(RgbField), QStringLiteral("RGB( %1, 127, 127)").arg(last));
+    QCOMPARE(Text(GreenValue), QStringLiteral("127 / 31"));
+    const QString swatch = SwatchScreenDiffers(QColor(last, 127, 127));
+    QVERIFY2(swatch.isEmpty(), qPrintable(swatch));
+}
+
+void SliderTest::dragPastTheRightEnd_givesFullChannel() {
+    QWindow* window = Window()->windowHandle();
+    const QPoint grip = InWindow(Slider(GreenSlider), ThumbCentre(GreenSlider));
+    const QPoint beyond = InWindow(Slider(GreenSlider), {Slider(GreenSlider)->width() + 40, 0});
+    QTest::mousePress(window, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(window, {beyond.x(), grip.y()});
+    QTest::mouseRelease(window, Qt::LeftButton, {}, {beyond.x(), grip.y()});
+    QCOMPARE(Slider(GreenSlider)->value(), 257);
+    QCOMPARE(Text(GreenValue), QStringLiteral("255 / 63"));
+    QCOMPARE(Text(Hex888Field), QStringLiteral("&H7FFF7F"));
+}
+
+// A channel the RGB field set outside 0..255 stays as typed until its own slider moves.
+void SliderTest::moveAfterAnOutOfRangeChannel_keepsTheOtherChannels() {
+    StartFrom(QStringLiteral("RGB( 300, -5, 0)"));
+    QCOMPARE(Slider(RedSlider)->value(), 257);
+    QCOMPARE(Slider(GreenSlider)->value(), 0);
+    ClickSliderPart(GreenSlider, QStyle::SC_ScrollBarAddLine);
+    QCOMPARE(Text(RgbField), QStringLiteral("RGB( 300, 1, 0)"));
+    QCOMPARE(Text(RedValue), QStringLiteral("300 / 37"));
+    QCOMPARE(Text(GreenValue), QStringLiteral("1 / 0"));
+    QCOMPARE(Slider(RedSlider)->value(), 257);
+    ClickSliderPart(RedSlider, QStyle::SC_ScrollBarSubLine);
+    QCOMPARE(Text(RgbField), QStringLiteral("RGB( 255, 1, 0)"));
+    QCOMPARE(Text(RedValue), QStringLiteral("255 / 31"));
+}
+
+QTEST_MAIN(SliderTest)
+#include "tst_sliders.moc"
