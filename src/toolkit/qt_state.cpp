@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QProxyStyle>
 #include <deque>
 #include <map>
@@ -19,6 +20,17 @@ namespace {
 int g_argc = 1;
 char g_program_name[] = "kivo-colour-chooser";
 char* g_argv[] = {g_program_name, nullptr};
+
+// The installed icon theme's copy wins, so that a theme can restyle it; the compiled-in copy
+// stands in when the program runs from the build tree.
+QIcon ApplicationIcon() {
+    QIcon fallback;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        fallback.addFile(
+            QStringLiteral(":/icons/%1x%1/apps/io.github.kivo.colour_chooser.png").arg(size));
+    }
+    return QIcon::fromTheme(QStringLiteral("io.github.kivo.colour_chooser"), fallback);
+}
 
 // Hints that make sliders and lists behave alike under every platform style: a click in a
 // slider's track pages rather than jumps, a slider has no context menu of its own scroll
@@ -158,10 +170,17 @@ void ToolkitStart() {
         return;
     }
     if (QCoreApplication::instance() == nullptr) {
+        // WM_CLASS (X11) and the app id (Wayland) that tie the window to its desktop entry; no
+        // display name, which Qt would append to every window title.
+        QCoreApplication::setApplicationName(QStringLiteral("kivo-colour-chooser"));
+        QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kivo.colour_chooser"));
         state.own_application = std::make_unique<QApplication>(g_argc, g_argv);
     }
     // A test binary may bring its own application; without widgets there is nothing to run.
     state.started = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (state.started) {
+        QApplication::setWindowIcon(ApplicationIcon());
+    }
 }
 
 void ToolkitStop() {

@@ -1,0 +1,143 @@
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QScrollBar>
+
+#include "toolkit_fixture.h"
+
+using namespace kivo::toolkit;
+using namespace kivo::toolkit::testing;
+
+namespace {
+
+constexpr ControlNumber kList = 21;
+const QStringList kEntries = {"Bravo = 2", "Alpha = 1", "Charlie = 3", "Delta = 4", "Echo = 5"};
+
+QComboBox* Box() {
+    return qobject_cast<QComboBox*>(WidgetOf(kList));
+}
+
+void Append(const QStringList& entries) {
+    for (const QString& entry : entries) {
+        QVERIFY(AppendListEntry(kList, entry.toStdString()) != 0);
+    }
+}
+
+// Opens the list with a click on its box and clicks the entry in the list that drops down. A
+// click that comes as fast as a double click would be taken as part of the opening one.
+void PickWithMouse(int row) {
+    ClickOn(kList);
+    QAbstractItemView* view = Box()->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QRect entry = view->visualRect(Box()->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry.center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
+}  // namespace
+
+class DropDownListTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY(OpenTestWindow());
+        QVERIFY(MakeDropDownList(kList, 10, 220, 380, 30));
+        BindHandler(kList, Record<kList>, kAnyEvent);
+        Append(kEntries);
+    }
+    void cleanup() { ToolkitStop(); }
+
+    void appends_keepTheirOrderAndLeaveNoEntryCurrent() {
+        QCOMPARE(Box()->count(), static_cast<int>(kEntries.size()));
+        for (int row = 0; row < kEntries.size(); ++row) {
+            QCOMPARE(Box()->itemText(row), kEntries[row]);
+        }
+        QCOMPARE(Box()->currentIndex(), -1);
+        QCOMPARE(Box()->currentText(), QString());
+        QCOMPARE(GetControlText(kList), std::string());
+        QCOMPARE(Box()->height(), 30);
+        QVERIFY(!Box()->isEditable());
+        QVERIFY(Runs().empty());
+        QVERIFY(QueuedEvents().empty());
+    }
+
+    void appendAfterAPick_keepsThePickedEntry() {
+        PickWithMouse(2);
+        Append({QStringLiteral("Foxtrot = 6")});
+        QCOMPARE(GetControlText(kList), std::string("Charlie = 3"));
+        QCOMPARE(static_cast<int>(Runs().size()), 1);
+    }
+
+    void mousePick_raisesChangeWithTheEntry_data() {
+        QTest::addColumn<int>("row");
+        QTest::newRow("first") << 0;
+        QTest::newRow("middle") << 2;
+        QTest::newRow("last") << 4;
+    }
+    void mousePick_raisesChangeWithTheEntry() {
+        QFETCH(int, row);
+        PickWithMouse(row);
+        QCOMPARE(Texts(Runs()), QStringList({kEntries[row]}));
+        QCOMPARE(GetControlText(kList), kEntries[row].toStdString());
+        const std::vector<Event> expected = {{EventKind::Control, kList, kChangeEvent}};
+        QCOMPARE(Describe(QueuedEvents()), Describe(expected));
+    }
+
+    void mousePick_ofTheCurrentEntry_raisesChangeAgain() {
+        PickWithMouse(3);
+        PickWithMouse(3);
+        QCOMPARE(Texts(Runs()), QStringList({kEntries[3], kEntries[3]}));
+    }
+
+    // Starting with no entry current.
+    void keyboardPick_raisesChangeForEveryMove_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("down from none") << QList<int>{Qt::Key_Down} << QStringList{kEntries[0]};
+        QTest::newRow("down, down, up") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
+                                        << QStringList{kEntries[0], kEntries[1], kEntries[0]};
+        QTest::newRow("end, home")
+            << QList<int>{Qt::Key_End, Qt::Key_Home} << QStringList{kEntries[4], kEntries[0]};
+        QTest::newRow("up at the first entry moves nothing")
+            << QList<int>{Qt::Key_Home, Qt::Key_Up} << QStringList{kEntries[0]};
+        QTest::newRow("page down, page up")
+            << QList<int>{Qt::Key_PageDown, Qt::Key_PageUp} << QStringList{kEntries[0]};
+        QTest::newRow("first letters")
+            << QList<int>{Qt::Key_D, Qt::Key_A} << QStringList{kEntries[3], kEntries[1]};
+    }
+    void keyboardPick_raisesChangeForEveryMove() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, seen);
+        PressKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Box());
+        for (const int key : keys) {
+            // Letters are searched for: the same letter again soon after would extend the word.
+            QTest::qWait(key >= Qt::Key_A && key <= Qt::Key_Z ? 1100 : 0);
+            PressKey(static_cast<Qt::Key>(key));
+        }
+        QCOMPARE(Texts(Runs()), seen);
+    }
+
+    void fullList_dropsDownWithAScrollBar() {
+        QStringList many;
+        for (int index = 0; index < 1181; ++index) {
+            many << QStringLiteral("Colour%1 = RGB(%1, 0, 0)").arg(index);
+        }
+        Append(many);
+        QCOMPARE(Box()->count(), 1181 + static_cast<int>(kEntries.size()));
+        QCOMPARE(Box()->currentIndex(), -1);
+
+        ClickOn(kList);
+        QAbstractItemView* view = Box()->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QVERIFY(view->verticalScrollBar()->isVisible());
+        QVERIFY(view->window()->height() < WidgetOf(kWindow)->screen()->geometry().height());
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(!view->isVisible());
+        QVERIFY(Runs().empty());
+    }
+};
+
+QTEST_MAIN(DropDownListTest)
+#include "tst_drop_down_list.moc"
