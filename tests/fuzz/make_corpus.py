@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz targets: the documented examples of each operation, one
+small file per example, named after it. Run once after changing a list; the files are committed.
+
+    tests/fuzz/make_corpus.py
+"""
+import pathlib
+import shutil
+import struct
+
+HERE = pathlib.Path(__file__).resolve().parent
+CORPUS = HERE / "corpus"
+
+PARSE_VALUE = {
+    "decimal": "123", "blanks-around": "  255 ", "minus": "-42", "plus": "+7",
+    "dollar-hex": "$FF", "dollar-hex-lower": "$ff", "minus-dollar": "-$10",
+    "percent-binary": "%101", "stops-at-letter": "12abc", "stops-at-point": "3.9", "empty": "",
+    "dollar-alone": "$", "percent-bad-digit": "%2", "0x-not-a-prefix": "0x1F",
+    "sign-after-dollar": "$-10", "space-after-sign": "- 5", "two-signs": "--5",
+    "hex-all-ones": "$FFFFFFFFFFFFFFFF", "tabs-before": "\t \t-42",
+    "most-negative": "-9223372036854775808", "wraps": "18446744073709551617",
+    "long-binary": "%" + "1" * 70, "line-break-not-skipped": "\n5",
+}
+
+PARSE_RGB = {
+    "own-form": "RGB( 127, 127, 127)", "spaces-around-commas": "RGB( 10 ,20,30 )",
+    "lower-case": "rgb(1,2,3)", "runs-of-spaces": "RGB( 1  ,   2 ,3)",
+    "no-marker": "(255 255 255)", "missing-third": "RGB( 10, 20)",
+    "empty-value": "RGB( 10, , 30)", "fourth-ignored": "RGB(1,2,3,4)",
+    "hex-and-binary": "RGB( $FF, %1010, 7)", "fraction": "RGB( 1.5, 2, 3)",
+    "out-of-range": "RGB( 300, -5, 1000)", "low-32-bits": "RGB( 4294967295, 0, 0)",
+    "semicolons": "10;20;30", "tabs": "10\t20\t30", "preset-text": " RGB(176, 191, 26)",
+    "empty": "", "markers-anywhere": "1)RGB( 2(,rgb3", "rrgbgb": "RRGBGB(1,2,3)",
+}
+
+PARSE_HEX = {
+    "amp-h-lower": "&hff8000", "hash": "#FF8000", "bare-hex": "FF8000", "amp-h": "&H7F7F7F",
+    "0x-lower": "0x1f", "0x-upper": "0XFF", "inner-h": "12H34", "percent-with-letter": "%1A",
+    "all-ones-888": "FFFFFF", "above-24-bits": "&H1000000", "inner-spaces": "FF 80 00",
+    "minus-hex": "-FF", "amp-h-alone": "&H", "decimal-digits": "123456",
+    "decimal-all-ones": "16777215", "binary": "%101", "minus-decimal": "-1",
+    "565-red": "&HF800", "565-green": "#07E0", "565-all-ones": "FFFF", "565-grey": "&H7BEF",
+    "565-above-16-bits": "&H10000", "565-decimal": "1234", "many-marks": "&h#$0x%H&H",
+}
+
+# text_ops_fuzzer: (operation, number, mode, probe, replacement, text). The operation's index is
+# the selector's low bits; the target reads from the end the selector, the number and the mode.
+OPERATIONS = ["FieldAt", "RemoveAll", "ReplaceAll", "FindText", "PadLeft", "TrimSpaces"]
+TEXT_OPS = {
+    "fieldat-first": ("FieldAt", 1, 0, " ", "", "10 20 30"),
+    "fieldat-third": ("FieldAt", 3, 0, " ", "", "10 20 30"),
+    "fieldat-past-end": ("FieldAt", 4, 0, " ", "", "10 20 30"),
+    "fieldat-zero": ("FieldAt", 0, 0, " ", "", "10 20 30"),
+    "fieldat-empty-between": ("FieldAt", 2, 0, " ", "", "10  20"),
+    "fieldat-leading-separator": ("FieldAt", 1, 0, " ", "", " 10"),
+    "fieldat-preset": ("FieldAt", 2, 0, "=", "", "Snow = RGB(255, 250, 250)"),
+    "fieldat-long-separator": ("FieldAt", 2, 0, "==", "", "a===b"),
+    "fieldat-empty-separator": ("FieldAt", 1, 0, "", "", "abc"),
+    "fieldat-negative": ("FieldAt", -2147483648, 0, " ", "", "1 2"),
+    "removeall-rgb": ("RemoveAll", 1, 1, "RGB", "", "RGB( 1, 2, 3)"),
+    "removeall-lower": ("RemoveAll", 1, 1, "RGB", "", "rgb(1,2,3)"),
+    "removeall-paren": ("RemoveAll", 1, 1, "(", "", "((1))"),
+    "removeall-amp-h": ("RemoveAll", 1, 1, "&H", "", "&h7f&H7F"),
+    "removeall-0x": ("RemoveAll", 1, 1, "0x", "", "0X1f"),
+    "removeall-one-pass": ("RemoveAll", 1, 1, "RGB", "", "RRGBGB"),
+    "removeall-exact": ("RemoveAll", 1, 0, "x", "", "aXbx"),
+    "removeall-start": ("RemoveAll", 3, 1, "x", "", "xaxbx"),
+    "removeall-other-flags": ("RemoveAll", 1, 0xFFFFFFFE, "x", "", "aXbx"),
+    "removeall-start-past-end": ("RemoveAll", 2147483647, 1, "x", "", "xx"),
+    "replaceall-comma": ("ReplaceAll", 0, 0, ",", " ", "1,2,3"),
+    "replaceall-comma-space": ("ReplaceAll", 0, 0, ",", " ", "1, 2, 3"),
+    "replaceall-three-spaces": ("ReplaceAll", 0, 0, "  ", " ", "a   b"),
+    "replaceall-four-spaces": ("ReplaceAll", 0, 0, "  ", " ", "a    b"),
+    "replaceall-no-rescan": ("ReplaceAll", 0, 0, "aa", "b", "aaa"),
+    "replaceall-exact": ("ReplaceAll", 0, 0, "a", "b", "A,a"),
+    "replaceall-grows": ("ReplaceAll", 0, 0, "a", "bbbbbbbb", "aaaaaaaa"),
+    "findtext-h": ("FindText", 1, 1, "H", "", "&H7F7F7F"),
+    "findtext-h-lower": ("FindText", 1, 1, "H", "", "&h7f"),
+    "findtext-0x": ("FindText", 1, 1, "0x", "", "0X1F"),
+    "findtext-none": ("FindText", 1, 1, "a", "", "123"),
+    "findtext-start": ("FindText", 4, 0, "c", "", "abcabc"),
+    "findtext-start-zero": ("FindText", 0, 0, "c", "", "abc"),
+    "findtext-start-past-end": ("FindText", 9, 0, "c", "", "abc"),
+    "findtext-two-spaces": ("FindText", 1, 0, "  ", "", "a  b"),
+    "findtext-no-two-spaces": ("FindText", 1, 0, "  ", "", "a b"),
+    "padleft-fill": ("PadLeft", 6, 0, "0", "", "FF"),
+    "padleft-exact": ("PadLeft", 4, 0, "0", "", "7BEF"),
+    "padleft-cut-6": ("PadLeft", 6, 0, "0", "", "FFFFFFFFFFFF0000"),
+    "padleft-cut-4": ("PadLeft", 4, 0, "0", "", "FFFFFFFFFFFF0000"),
+    "padleft-empty": ("PadLeft", 4, 0, "0", "", ""),
+    "padleft-no-fill": ("PadLeft", 5, 0, "", "", "abc"),
+    "padleft-negative": ("PadLeft", -2, 0, "0", "", "abc"),
+    "trimspaces-both": ("TrimSpaces", 0, 0, "", "", "  a b  "),
+    "trimspaces-tab": ("TrimSpaces", 0, 0, "", "", "\ta "),
+    "trimspaces-only-spaces": ("TrimSpaces", 0, 0, "", "", "     "),
+}
+
+
+def escaped(text: str) -> bytes:
+    assert len(text) < 16, "the target reads at most 16 bytes of a probe"
+    # ConsumeRandomLengthString ends a string at a backslash followed by another byte.
+    return text.encode().replace(b"\\", b"\\\\") + b"\\x"
+
+
+def text_ops_input(op, number, mode, probe, replacement, text) -> bytes:
+    # Integers are taken from the end, most significant byte last in the file; a signed number
+    # is stored offset by 2^31.
+    selector = OPERATIONS.index(op)
+    return (escaped(probe) + escaped(replacement) + text.encode() +
+            struct.pack("<I", mode) + struct.pack("<I", number + 2**31) + bytes([selector]))
+
+
+def write(target: str, files: dict) -> None:
+    folder = CORPUS / target
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    for name, content in files.items():
+        (folder / name).write_bytes(content if isinstance(content, bytes) else content.encode())
+
+
+def main() -> None:
+    write("parse_value_fuzzer", PARSE_VALUE)
+    write("parse_rgb_text_fuzzer", PARSE_RGB)
+    write("parse_hex_text_fuzzer", PARSE_HEX)
+    write("text_ops_fuzzer", {name: text_ops_input(*case) for name, case in TEXT_OPS.items()})
+
+
+if __name__ == "__main__":
+    main()
