@@ -28,6 +28,30 @@ gone() {
     ! kill -0 "$1" 2>/dev/null
 }
 
+# Reads _NET_WM_ICON (width, height, ARGB pixels, repeated per size) and passes when its 32x32
+# image shows the icon's red, green and blue bars from left to right; Qt's stand-in icon has no
+# 32x32 image.
+# shellcheck disable=SC2016 # the $ belong to awk
+icon_bars='
+BEGIN { RS = ","; split("9 16 23", column, " "); split("red green blue", expected, " ") }
+NR == 1 { sub(/.*= /, "") }
+{ value[NR] = $1 + 0; count = NR }
+END {
+    for (i = 1; i + 1 <= count; i += 2 + value[i] * value[i + 1]) {
+        if (value[i] != 32 || value[i + 1] != 32) continue
+        ok = 1
+        for (k = 1; k <= 3; k++) {
+            p = value[i + 2 + 15 * 32 + column[k]]
+            c["red"] = int(p / 65536) % 256; c["green"] = int(p / 256) % 256; c["blue"] = p % 256
+            printf "Icon, %s bar: (%d, %d, %d)\n", expected[k], c["red"], c["green"], c["blue"]
+            for (other in c) if (other != expected[k] && c[expected[k]] < c[other] + 64) ok = 0
+        }
+        exit !ok
+    }
+    print "The window has no 32x32 icon."
+    exit 1
+}'
+
 check_files() {
     local root=$1
     local files=(
@@ -73,6 +97,8 @@ session() {
     [[ -n "$window" ]] || fail "no window titled '$title' appeared"
     xdotool search --class "^$wm_class\$" | grep -qx "$window" ||
         fail "the window's WM_CLASS is not '$wm_class' (StartupWMClass of the desktop entry)"
+    xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | awk "$icon_bars" ||
+        fail "the window does not carry the program's icon"
 
     xdotool windowactivate --sync "$window"
     xdotool key --clearmodifiers alt+F4
