@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 APP := build/release/bin/kivo-colour-chooser
 
-.PHONY: all run build package test test-debug test-asan check-format format bench clean
+.PHONY: all run build package test test-debug test-asan fuzz check-format format bench clean
 
 all: build
 
@@ -29,6 +29,7 @@ test:
 	@$(MAKE) --no-print-directory check-format
 	@$(MAKE) --no-print-directory test-debug
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
 
 test-debug:
 	@echo "==> Debug build: configure, build, test"
@@ -41,6 +42,16 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan --parallel $(JOBS)
 	ctest --preset asan --parallel $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS seconds, after replaying its regression inputs; fails on any
+# finding. `make test` runs each for a few seconds only.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@tools/install-deps.sh build test
+	@echo "==> libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer): $(FUZZ_SECONDS) s each"
+	cmake --preset fuzz
+	cmake --build --preset fuzz --parallel $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) tests/fuzz/run_fuzzers.sh build/fuzz
 
 check-format:
 	@echo "==> Checking that the sources are formatted with .clang-format"
