@@ -137,7 +137,9 @@ main() {
     dpkg-deb -x "$deb" "$scratch/root"
     check_files "$scratch/root"
 
-    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    # Starting the search for a free display at a number of our own keeps two X tests that start
+    # at the same moment from both taking :99.
+    xvfb-run -a -n $((100 + $$ % 900)) -s "-screen 0 1024x768x24 -nolisten tcp" \
         "$0" --session "$scratch/root" "$scratch"
 }
 
