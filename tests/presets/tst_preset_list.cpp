@@ -1,0 +1,299 @@
+// The preset list in the real window: what a person finds in it and what picking an entry, by
+// mouse or by keyboard, does to the rest of the window.
+
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QColor>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QModelIndex>
+#include <QPixmap>
+#include <QPoint>
+#include <QStringList>
+#include <QTest>
+#include <QTestEventList>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "colour_chooser.h"
+#include "controls.h"
+#include "preset_colours.h"
+#include "qt_toolkit.h"
+#include "toolkit.h"
+
+namespace {
+
+using kivo::toolkit::ControlNumber;
+namespace ui = kivo::ui;
+
+QWidget* Widget(ControlNumber number) {
+    QWidget* widget = kivo::toolkit::WidgetOf(number);
+    if (widget == nullptr) {
+        qFatal("control %d does not exist", number);
+    }
+    return widget;
+}
+
+QComboBox* List() {
+    return qobject_cast<QComboBox*>(Widget(ui::PresetList));
+}
+
+QString Shown(ControlNumber field) {
+    return qobject_cast<QLineEdit*>(Widget(field))->text();
+}
+
+int SliderAt(ControlNumber slider) {
+    return qobject_cast<QAbstractSlider*>(Widget(slider))->value();
+}
+
+QColor SwatchCentre() {
+    QWidget* swatch = Widget(ui::Swatch);
+    return swatch->grab().toImage().pixelColor(swatch->rect().center());
+}
+
+int RowOf(const QString& entry_start) {
+    return List()->findText(entry_start, Qt::MatchStartsWith | Qt::MatchCaseSensitive);
+}
+
+// Opens the popup with a click on the box and clicks the entry's line in it; false when the
+// popup does not open or does not close on the click. Scrolling the popup to the line stands in
+// for the person's wheel or scroll bar.
+bool PickByMouse(int row) {
+    QComboBox* list = List();
+    // The pointer goes to the box first: the popup takes a click only from a pointer that has
+    // moved onto its line since the box was pressed.
+    QTest::mouseMove(list);
+    QTest::mouseClick(list, Qt::LeftButton);
+    QAbstractItemView* popup = list->view();
+    if (!QTest::qWaitFor([popup] { return popup->isVisible(); })) {
+        return false;
+    }
+    const QModelIndex entry = list->model()->index(row, 0);
+    popup->scrollTo(entry);
+    const QPoint line = popup->visualRect(entry).center();
+    QTest::mouseMove(popup->viewport(), line);
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, line);
+    return QTest::qWaitFor([popup] { return !popup->isVisible(); });
+}
+
+// Everything a person reads off the window that a pick sets.
+struct Reading {
+    QString rgb_field;
+    QString hex888_field;
+    QString hex565_field;
+    int red_slider = 0;
+    int green_slider = 0;
+    int blue_slider = 0;
+    QString red_value;
+    QString green_value;
+    QString blue_value;
+    QColor swatch;
+
+    friend bool operator==(const Reading&, const Reading&) = default;
+};
+
+Reading ReadWindow() {
+    return {Shown(ui::RgbField),     Shown(ui::Hex888Field),    Shown(ui::Hex565Field),
+            SliderAt(ui::RedSlider), SliderAt(ui::GreenSlider), SliderAt(ui::BlueSlider),
+            Shown(ui::RedValue),     Shown(ui::GreenValue),     Shown(ui::BlueValue),
+            SwatchCentre()};
+}
+
+// A colour as the window shows it after the pick of its entry.
+Reading Expected(const QString& rgb_field, const QString& hex888, const QString& hex565, int red,
+                 int green, int blue, const QString& red_value, const QString& green_value,
+                 const QString& blue_value) {
+    return {rgb_field, hex888,    hex565,      red,        green,
+            blue,      red_value, green_value, blue_value, QColor(red, green, blue)};
+}
+
+// What QCOMPARE prints when two readings differ.
+char* toString(const Reading& reading) {
+    const QString text =
+        QStringLiteral(
+            "rgb \"%1\", 888 \"%2\", 565 \"%3\", sliders %4/%5/%6, values \"%7\" \"%8\" "
+            "\"%9\", swatch %10")
+            .arg(reading.rgb_field, reading.hex888_field, reading.hex565_field)
+            .arg(reading.red_slider)
+            .arg(reading.green_slider)
+            .arg(reading.blue_slider)
+            .arg(reading.red_value, reading.green_value, reading.blue_value, reading.swatch.name());
+    return qstrdup(text.toUtf8().constData());
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Reading)
+
+class PresetListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUp_holdsEveryEntryInTableOrder_andShowsNone();
+    void pickByMouse_setsEveryDisplay_data();
+    void pickByMouse_setsEveryDisplay();
+    void pickByKeyboard_appliesTheEntryReached_data();
+    void pickByKeyboard_appliesTheEntryReached();
+    void pickAgain_afterSliderMove_appliesTheEntryAgain();
+    void aquaAndCyan_setTheSameColour();
+};
+
+void PresetListTest::init() {
+    kivo::toolkit::ToolkitStart();
+    QVERIFY(ui::OpenMainWindow());
+    QWidget* window = Widget(ui::MainWindow);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void PresetListTest::cleanup() {
+    kivo::toolkit::ToolkitStop();
+}
+
+void PresetListTest::startUp_holdsEveryEntryInTableOrder_andShowsNone() {
+    QComboBox* list = List();
+    QCOMPARE(list->count(), int{kivo::presets::kPresetCount});
+    QCOMPARE(list->itemText(0), QStringLiteral("AcidGreen = RGB(176, 191, 26)"));
+    QCOMPARE(list->itemText(list->count() - 1), QStringLiteral("Zomp = RGB(57, 167, 142)"));
+    for (std::size_t index = 0; index < kivo::presets::kPresetCount; ++index) {
+        const std::string_view entry = kivo::presets::PresetColours[index];
+        QCOMPARE(list->itemText(static_cast<int>(index)),
+                 QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
+    }
+    // Table order, not character-code order.
+    QCOMPARE(RowOf("BlueBell = "), RowOf("Blue_RYB = ") + 1);
+    QCOMPARE(RowOf("DOS_Aqua = "), RowOf("DonkeyBrown = ") + 1);
+
+    QCOMPARE(list->currentIndex(), -1);
+    QCOMPARE(list->currentText(), QString());
+    QCOMPARE(kivo::toolkit::GetControlText(ui::PresetList), std::string());
+}
+
+void PresetListTest::pickByMouse_setsEveryDisplay_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<Reading>("expected");
+
+    QTest::newRow("first entry") << "AcidGreen = RGB(176, 191, 26)"
+                                 << Expected(" RGB(176, 191, 26)", "&HB0BF1A", "&HB5E3", 176, 191,
+                                             26, "176 / 22", "191 / 47", "26 / 3");
+    QTest::newRow("black, all zero")
+        << "Black = RGB(0, 0, 0)"
+        << Expected(" RGB(0, 0, 0)", "&H000000", "&H0000", 0, 0, 0, "0 / 0", "0 / 0", "0 / 0");
+    QTest::newRow("white, all 255") << "White = RGB(255, 255, 255)"
+                                    << Expected(" RGB(255, 255, 255)", "&HFFFFFF", "&HFFFF", 255,
+                                                255, 255, "255 / 31", "255 / 63", "255 / 31");
+    QTest::newRow("last entry") << "Zomp = RGB(57, 167, 142)"
+                                << Expected(" RGB(57, 167, 142)", "&H39A78E", "&H3D31", 57, 167,
+                                            142, "57 / 7", "167 / 41", "142 / 17");
+    QTest::newRow("Peach") << "Peach = RGB(255, 229, 180)"
+                           << Expected(" RGB(255, 229, 180)", "&HFFE5B4", "&HFF36", 255, 229, 180,
+                                       "255 / 31", "229 / 57", "180 / 22");
+    QTest::newRow("Peach_, a second colour of the name")
+        << "Peach_ = RGB(255, 203, 164)"
+        << Expected(" RGB(255, 203, 164)", "&HFFCBA4", "&HFE54", 255, 203, 164, "255 / 31",
+                    "203 / 50", "164 / 20");
+}
+
+void PresetListTest::pickByMouse_setsEveryDisplay() {
+    QFETCH(QString, entry);
+    QFETCH(Reading, expected);
+
+    const int row = List()->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QVERIFY(row >= 0);
+    QVERIFY(PickByMouse(row));
+
+    QCOMPARE(List()->currentText(), entry);
+    QCOMPARE(ReadWindow(), expected);
+}
+
+void PresetListTest::pickByKeyboard_appliesTheEntryReached_data() {
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("entry");
+
+    QTestEventList down;
+    down.addKeyClick(Qt::Key_Down);
+    QTest::newRow("down from no entry") << down << "AcidGreen = RGB(176, 191, 26)";
+
+    QTestEventList end;
+    end.addKeyClick(Qt::Key_End);
+    QTest::newRow("end") << end << "Zomp = RGB(57, 167, 142)";
+
+    QTestEventList end_up = end;
+    end_up.addKeyClick(Qt::Key_Up);
+    QTest::newRow("end, then up") << end_up << "ZinnwalditeBrown = RGB(44, 22, 8)";
+
+    QTestEventList end_home = end;
+    end_home.addKeyClick(Qt::Key_Home);
+    QTest::newRow("end, then home") << end_home << "AcidGreen = RGB(176, 191, 26)";
+
+    QTestEventList peach;
+    peach.addKeyClicks("Pea");
+    QTest::newRow("typing \"Pea\"") << peach << "Peach = RGB(255, 229, 180)";
+
+    QTestEventList peach_down = peach;
+    peach_down.addKeyClick(Qt::Key_Down);
+    QTest::newRow("typing \"Pea\", then down") << peach_down << "Peach_ = RGB(255, 203, 164)";
+
+    QTestEventList black;
+    black.addKeyClicks("Black");
+    QTest::newRow("typing \"Black\"") << black << "Black = RGB(0, 0, 0)";
+}
+
+void PresetListTest::pickByKeyboard_appliesTheEntryReached() {
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, entry);
+
+    // The list is the tab stop after the RGB field.
+    QTest::mouseClick(Widget(ui::RgbField), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QComboBox* list = List();
+    QVERIFY(list->hasFocus());
+
+    keys.simulate(list);
+
+    QCOMPARE(list->currentText(), entry);
+    const QString rgb = entry.mid(entry.indexOf('=') + 1);
+    QCOMPARE(Shown(ui::RgbField), rgb);
+    const QStringList values = rgb.mid(5, rgb.size() - 6).split(", ");
+    QCOMPARE(SliderAt(ui::RedSlider), values.at(0).toInt());
+    QCOMPARE(SliderAt(ui::GreenSlider), values.at(1).toInt());
+    QCOMPARE(SliderAt(ui::BlueSlider), values.at(2).toInt());
+    QCOMPARE(SwatchCentre(),
+             QColor(values.at(0).toInt(), values.at(1).toInt(), values.at(2).toInt()));
+}
+
+void PresetListTest::pickAgain_afterSliderMove_appliesTheEntryAgain() {
+    const int acid_green = RowOf("AcidGreen = ");
+    QVERIFY(PickByMouse(acid_green));
+    const Reading picked = ReadWindow();
+    QCOMPARE(picked.red_slider, 176);
+
+    // A click at the slider's far end, on its arrow or the track beside it.
+    QWidget* red = Widget(ui::RedSlider);
+    QTest::mouseClick(red, Qt::LeftButton, {}, QPoint(red->width() - 3, red->height() / 2));
+    QVERIFY(SliderAt(ui::RedSlider) > 176);
+    QVERIFY(Shown(ui::RgbField) != picked.rgb_field);
+    QCOMPARE(List()->currentText(), QStringLiteral("AcidGreen = RGB(176, 191, 26)"));
+
+    QVERIFY(PickByMouse(acid_green));
+    QCOMPARE(ReadWindow(), picked);
+}
+
+void PresetListTest::aquaAndCyan_setTheSameColour() {
+    QVERIFY(PickByMouse(RowOf("Aqua = ")));
+    QCOMPARE(List()->currentText(), QStringLiteral("Aqua = RGB(0, 255, 255)"));
+    const Reading aqua = ReadWindow();
+    QCOMPARE(aqua.swatch, QColor(0, 255, 255));
+
+    QVERIFY(PickByMouse(RowOf("Cyan = ")));
+    QCOMPARE(List()->currentText(), QStringLiteral("Cyan = RGB(0, 255, 255)"));
+    QCOMPARE(ReadWindow(), aqua);
+}
+
+QTEST_MAIN(PresetListTest)
+#include "tst_preset_list.moc"
