@@ -133,13 +133,21 @@ DropDownList::DropDownList(ControlNumber number, QWidget* parent)
     setMaxVisibleItems(20);
     // Without this every append would measure every entry to size the closed box.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    if (auto* list_view = qobject_cast<QListView*>(view()); list_view != nullptr) {
-        list_view->setUniformItemSizes(true);
-    }
     // activated comes for every pick by the user, the current entry's too.
     connect(this, &QComboBox::activated, this,
             [this](int) { Raise(EventKind::Control, m_number, kChangeEvent); });
+}
+
+// The drop-down part is made on the first opening: made earlier, it would follow every append.
+void DropDownList::showPopup() {
+    if (!m_popup_ready) {
+        m_popup_ready = true;
+        view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        if (auto* list_view = qobject_cast<QListView*>(view()); list_view != nullptr) {
+            list_view->setUniformItemSizes(true);
+        }
+    }
+    QComboBox::showPopup();
 }
 
 }  // namespace kivo::toolkit::detail

@@ -136,8 +136,11 @@ class DropDownList : public QComboBox {
 public:
     DropDownList(ControlNumber number, QWidget* parent);
 
+    void showPopup() override;
+
 private:
     ControlNumber m_number;
+    bool m_popup_ready = false;
 };
 
 // A white backing image of a canvas's inner size, at least 1 x 1; null when it cannot be made.
