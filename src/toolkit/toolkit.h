@@ -10,8 +10,9 @@
 // - Every event raised while the program itself sets a text, a slider position or appends a list
 //   entry is discarded: it runs no handler and is not queued. So no handler starts another.
 // - A text field raises kChangeEvent after every change of its text by the user; a drop-down
-//   list after every pick; a slider kScrollEvent for every scroll step with its position already
-//   moved, and once more, unmoved, when the gesture ends.
+//   list after every pick, the current entry's too; a slider kScrollEvent for every scroll step
+//   (arrow, track, drag, auto-repeat, wheel) with its position already moved, and, unmoved, once
+//   more when a mouse gesture ends, twice for a drag (the thumb let go, then the end of scroll).
 
 #include <cstdint>
 #include <string>
