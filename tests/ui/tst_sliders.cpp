@@ -35,6 +35,23 @@ void StartFrom(const QString& rgb) {
     ClearLog();
 }
 
+using Click = QStyle::SubControl;
+
+// The three field texts after the click.
+struct Texts {
+    const char* rgb;
+    const char* hex888;
+    const char* hex565;
+};
+
+void AddClick(const char* name, const char* channel, const char* start, Click part, int position,
+              const char* value, const Texts& texts) {
+    QTest::newRow(name) << QString::fromUtf8(channel) << QString::fromUtf8(start)
+                        << static_cast<int>(part) << position << QString::fromUtf8(value)
+                        << QString::fromUtf8(texts.rgb) << QString::fromUtf8(texts.hex888)
+                        << QString::fromUtf8(texts.hex565);
+}
+
 QPoint ThumbCentre(ControlNumber slider) {
     return SliderPart(slider, QStyle::SC_ScrollBarSlider).center();
 }
@@ -65,76 +82,45 @@ void SliderTest::click_movesOneStepAndUpdatesEveryOutput_data() {
     QTest::addColumn<QString>("hex888");
     QTest::addColumn<QString>("hex565");
 
-    const int right = QStyle::SC_ScrollBarAddLine;
-    const int left = QStyle::SC_ScrollBarSubLine;
-    const int page_right = QStyle::SC_ScrollBarAddPage;
-    const int page_left = QStyle::SC_ScrollBarSubPage;
-    const QString grey = QStringLiteral("RGB( 127, 127, 127)");
+    const Click right = QStyle::SC_ScrollBarAddLine;
+    const Click left = QStyle::SC_ScrollBarSubLine;
+    const Click page_right = QStyle::SC_ScrollBarAddPage;
+    const Click page_left = QStyle::SC_ScrollBarSubPage;
+    const char* grey = "RGB( 127, 127, 127)";
 
-    QTest::newRow("red-right-arrow") << "red" << grey << right << 128 << "128 / 16"
-                                     << "RGB( 128, 127, 127)"
-                                     << "&H807F7F"
-                                     << "&H83EF";
-    QTest::newRow("red-left-arrow") << "red" << grey << left << 126 << "126 / 15"
-                                    << "RGB( 126, 127, 127)"
-                                    << "&H7E7F7F"
-                                    << "&H7BEF";
-    QTest::newRow("red-page-right") << "red" << grey << page_right << 131 << "131 / 16"
-                                    << "RGB( 131, 127, 127)"
-                                    << "&H837F7F"
-                                    << "&H83EF";
-    QTest::newRow("red-page-left") << "red" << grey << page_left << 123 << "123 / 15"
-                                   << "RGB( 123, 127, 127)"
-                                   << "&H7B7F7F"
-                                   << "&H7BEF";
-    QTest::newRow("green-right-arrow") << "green" << grey << right << 128 << "128 / 32"
-                                       << "RGB( 127, 128, 127)"
-                                       << "&H7F807F"
-                                       << "&H7C0F";
-    QTest::newRow("green-page-left") << "green" << grey << page_left << 123 << "123 / 30"
-                                     << "RGB( 127, 123, 127)"
-                                     << "&H7F7B7F"
-                                     << "&H7BCF";
-    QTest::newRow("blue-left-arrow") << "blue" << grey << left << 126 << "126 / 15"
-                                     << "RGB( 127, 127, 126)"
-                                     << "&H7F7F7E"
-                                     << "&H7BEF";
-    QTest::newRow("blue-page-right") << "blue" << grey << page_right << 131 << "131 / 16"
-                                     << "RGB( 127, 127, 131)"
-                                     << "&H7F7F83"
-                                     << "&H7BF0";
+    AddClick("red-right-arrow", "red", grey, right, 128, "128 / 16",
+             {"RGB( 128, 127, 127)", "&H807F7F", "&H83EF"});
+    AddClick("red-left-arrow", "red", grey, left, 126, "126 / 15",
+             {"RGB( 126, 127, 127)", "&H7E7F7F", "&H7BEF"});
+    AddClick("red-page-right", "red", grey, page_right, 131, "131 / 16",
+             {"RGB( 131, 127, 127)", "&H837F7F", "&H83EF"});
+    AddClick("red-page-left", "red", grey, page_left, 123, "123 / 15",
+             {"RGB( 123, 127, 127)", "&H7B7F7F", "&H7BEF"});
+    AddClick("green-right-arrow", "green", grey, right, 128, "128 / 32",
+             {"RGB( 127, 128, 127)", "&H7F807F", "&H7C0F"});
+    AddClick("green-page-left", "green", grey, page_left, 123, "123 / 30",
+             {"RGB( 127, 123, 127)", "&H7F7B7F", "&H7BCF"});
+    AddClick("blue-left-arrow", "blue", grey, left, 126, "126 / 15",
+             {"RGB( 127, 127, 126)", "&H7F7F7E", "&H7BEF"});
+    AddClick("blue-page-right", "blue", grey, page_right, 131, "131 / 16",
+             {"RGB( 127, 127, 131)", "&H7F7F83", "&H7BF0"});
 
-    const QString red255 = QStringLiteral("RGB( 255, 0, 0)");
-    const QString red_full = QStringLiteral("RGB( 255, 0, 0)");
-    QTest::newRow("right-arrow-from-255-to-256")
-        << "red" << red255 << right << 256 << "255 / 31" << red_full << "&HFF0000"
-        << "&HF800";
-    QTest::newRow("right-arrow-from-256-to-257")
-        << "red"
-        << "RGB( 256, 0, 0)" << right << 257 << "255 / 31" << red_full << "&HFF0000"
-        << "&HF800";
-    QTest::newRow("right-arrow-at-257-stays")
-        << "red"
-        << "RGB( 300, 0, 0)" << right << 257 << "255 / 31" << red_full << "&HFF0000"
-        << "&HF800";
-    QTest::newRow("page-right-from-255-to-257")
-        << "red" << red255 << page_right << 257 << "255 / 31" << red_full << "&HFF0000"
-        << "&HF800";
-    QTest::newRow("left-arrow-at-0-stays") << "red"
-                                           << "RGB( 0, 0, 0)" << left << 0 << "0 / 0"
-                                           << "RGB( 0, 0, 0)"
-                                           << "&H000000"
-                                           << "&H0000";
-    QTest::newRow("page-left-from-2-to-0") << "red"
-                                           << "RGB( 2, 0, 0)" << page_left << 0 << "0 / 0"
-                                           << "RGB( 0, 0, 0)"
-                                           << "&H000000"
-                                           << "&H0000";
-    QTest::newRow("left-arrow-from-negative") << "red"
-                                              << "RGB( -5, 0, 0)" << left << 0 << "0 / 0"
-                                              << "RGB( 0, 0, 0)"
-                                              << "&H000000"
-                                              << "&H0000";
+    // Positions 256 and 257 give a full channel; the slider reaches no further.
+    const Texts full_red{"RGB( 255, 0, 0)", "&HFF0000", "&HF800"};
+    AddClick("right-arrow-from-255-to-256", "red", "RGB( 255, 0, 0)", right, 256, "255 / 31",
+             full_red);
+    AddClick("right-arrow-from-256-to-257", "red", "RGB( 256, 0, 0)", right, 257, "255 / 31",
+             full_red);
+    AddClick("right-arrow-at-257-stays", "red", "RGB( 300, 0, 0)", right, 257, "255 / 31",
+             full_red);
+    AddClick("page-right-from-255-to-257", "red", "RGB( 255, 0, 0)", page_right, 257, "255 / 31",
+             full_red);
+
+    // At 0 the click still runs the handler, which writes the channel again.
+    const Texts black{"RGB( 0, 0, 0)", "&H000000", "&H0000"};
+    AddClick("left-arrow-at-0-stays", "red", "RGB( 0, 0, 0)", left, 0, "0 / 0", black);
+    AddClick("page-left-from-2-to-0", "red", "RGB( 2, 0, 0)", page_left, 0, "0 / 0", black);
+    AddClick("left-arrow-from-negative", "red", "RGB( -5, 0, 0)", left, 0, "0 / 0", black);
 }
 
 void SliderTest::click_movesOneStepAndUpdatesEveryOutput() {
