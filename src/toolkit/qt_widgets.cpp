@@ -16,6 +16,11 @@ namespace kivo::toolkit::detail {
 Window::Window(ControlNumber number) : m_number(number) {}
 
 void Window::CentreOnScreen() {
+    MoveToCentre();
+    m_centre_when_framed = true;
+}
+
+void Window::MoveToCentre() {
     const QScreen* screen = this->screen();
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
@@ -24,23 +29,20 @@ void Window::CentreOnScreen() {
         return;
     }
     const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size();
-    const int width = std::min(outer.width(), area.width());
-    const int height = std::min(outer.height(), area.height());
+    m_centred_outer_size = frameGeometry().size();
+    const int width = std::min(m_centred_outer_size.width(), area.width());
+    const int height = std::min(m_centred_outer_size.height(), area.height());
     move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
-    m_centring = true;
-    m_centred_outer_size = outer;
 }
 
 void Window::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !m_centring || !isActiveWindow()) {
-        return;
-    }
-    m_centring = false;
-    if (frameGeometry().size() != m_centred_outer_size) {
-        CentreOnScreen();
-        m_centring = false;
+    // By its first activation the window system has framed the window: its outer size is known.
+    if (event->type() == QEvent::ActivationChange && m_centre_when_framed && isActiveWindow()) {
+        m_centre_when_framed = false;
+        if (frameGeometry().size() != m_centred_outer_size) {
+            MoveToCentre();
+        }
     }
 }
 

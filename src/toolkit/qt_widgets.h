@@ -71,8 +71,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void MoveToCentre();
+
     ControlNumber m_number;
-    bool m_centring = false;
+    bool m_centre_when_framed = false;
     QSize m_centred_outer_size;
     std::vector<QPointer<QWidget>> m_tab_stops;
 };
