@@ -112,8 +112,9 @@ private Q_SLOTS:
         PressKey(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Box());
         for (const int key : keys) {
-            // Letters are searched for: the same letter again soon after would extend the word.
-            QTest::qWait(key >= Qt::Key_A && key <= Qt::Key_Z ? 1100 : 0);
+            // Letters typed in quick succession search for a word, not for each first letter.
+            const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
+            QTest::qWait(letter ? QApplication::keyboardInputInterval() + 100 : 0);
             PressKey(static_cast<Qt::Key>(key));
         }
         QCOMPARE(Texts(Runs()), seen);
