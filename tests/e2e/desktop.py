@@ -1,0 +1,346 @@
+"""A private desktop for the real program: a virtual X server, a window manager, a session bus
+with the accessibility bus on it, and the program's window driven by real X input.
+
+Everything a test reads is what a person sees or hears: pixels of a screenshot, and the texts,
+values and focus that the accessibility bus reports. Every wait has a deadline, and every
+process started here is ended when the desktop stops, whatever happened in between.
+"""
+
+import ctypes
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+SCREEN_WIDTH = 1280
+SCREEN_HEIGHT = 1024
+TITLE = "Kivo TFT Colour chooser"
+INNER_WIDTH = 400
+INNER_HEIGHT = 260
+
+# Generous: a loaded two-core machine starts Xvfb, the buses and the program slowly.
+START_TIMEOUT = 30.0
+REACTION_TIMEOUT = 10.0
+
+# Where each control stands in the window's inner area: x, y, width, height.
+CONTROLS = {
+    "RedCaption": (10, 10, 140, 20),
+    "RedFrame": (8, 30, 254, 24),
+    "RedSlider": (10, 32, 250, 20),
+    "RedValue": (180, 10, 70, 20),
+    "GreenCaption": (10, 60, 140, 20),
+    "GreenFrame": (8, 80, 254, 24),
+    "GreenSlider": (10, 82, 250, 20),
+    "GreenValue": (180, 60, 70, 20),
+    "BlueCaption": (10, 110, 140, 20),
+    "BlueFrame": (8, 130, 254, 24),
+    "BlueSlider": (10, 132, 250, 20),
+    "BlueValue": (180, 110, 70, 20),
+    "Swatch": (270, 10, 120, 145),
+    "RgbCaption": (10, 165, 120, 20),
+    "Hex888Caption": (140, 165, 120, 20),
+    "Hex565Caption": (270, 165, 120, 20),
+    "Hex565Field": (270, 185, 120, 30),
+    "Hex888Field": (140, 185, 120, 30),
+    "RgbField": (10, 185, 120, 30),
+    "PresetList": (10, 220, 380, 30),
+}
+FIELDS = ("RedValue", "GreenValue", "BlueValue", "Hex565Field", "Hex888Field", "RgbField")
+SLIDERS = ("RedSlider", "GreenSlider", "BlueSlider")
+
+# The swatch's picture inside its 2-pixel border.
+SWATCH_INNER = (272, 12, 116, 141)
+
+
+class DesktopError(RuntimeError):
+    pass
+
+
+def wait_until(what, probe, timeout=REACTION_TIMEOUT, interval=0.05):
+    """Polls probe() until it gives something true and returns that; raises after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() >= deadline:
+            raise DesktopError(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+_PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def _own_group_dying_with_parent():
+    # Its own process group, so that stopping it reaches what it starts (the session bus's
+    # activated services); and killed outright if the test process dies without cleaning up.
+    os.setsid()
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def _read_line(fd, timeout, what):
+    deadline = time.monotonic() + timeout
+    data = b""
+    while b"\n" not in data:
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or not select.select([fd], [], [], remaining)[0]:
+            raise DesktopError(f"timed out waiting for {what}")
+        chunk = os.read(fd, 4096)
+        if not chunk:
+            raise DesktopError(f"{what}: the process closed its pipe")
+        data += chunk
+    return data.split(b"\n", 1)[0].decode().strip()
+
+
+class Desktop:
+    """Xvfb on a free display, openbox, a D-Bus session and the AT-SPI bus, all private."""
+
+    def __init__(self):
+        self._processes = []
+        self._logs = []
+        self.scratch = tempfile.mkdtemp(prefix="kivo-e2e-")
+        self.env = {}
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def spawn(self, argv, name, env=None, pass_fds=()):
+        log = open(os.path.join(self.scratch, name + ".log"), "wb")
+        self._logs.append(log)
+        process = subprocess.Popen(
+            argv, env=env or self.env, stdin=subprocess.DEVNULL, stdout=log,
+            stderr=subprocess.STDOUT, pass_fds=pass_fds,
+            preexec_fn=_own_group_dying_with_parent)
+        self._processes.append(process)
+        return process
+
+    def log_text(self, name):
+        try:
+            with open(os.path.join(self.scratch, name + ".log"), errors="replace") as log:
+                return log.read()
+        except OSError:
+            return ""
+
+    def start(self):
+        base = {key: value for key, value in os.environ.items()
+                if not key.startswith(("DBUS_", "WAYLAND_", "XDG_", "AT_SPI", "QT_", "DISPLAY"))}
+        runtime = os.path.join(self.scratch, "runtime")
+        os.mkdir(runtime, 0o700)
+        base.update(XDG_RUNTIME_DIR=runtime,
+                    XDG_CONFIG_HOME=os.path.join(self.scratch, "config"),
+                    XDG_CACHE_HOME=os.path.join(self.scratch, "cache"),
+                    XDG_DATA_HOME=os.path.join(self.scratch, "data"))
+        self.env = base
+        self._start_x_server()
+        self._start_session_bus()
+        self._start_window_manager()
+        self._start_accessibility_bus()
+        # The test process itself reads the screen and the accessibility bus of this desktop.
+        os.environ.update({key: self.env[key] for key in (
+            "DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
+
+    def _start_x_server(self):
+        read_end, write_end = os.pipe()
+        try:
+            self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                        f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
+                       "xvfb", pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = -1
+            display = _read_line(read_end, START_TIMEOUT, "Xvfb's display number")
+        finally:
+            os.close(read_end)
+            if write_end >= 0:
+                os.close(write_end)
+        self.env["DISPLAY"] = ":" + display
+
+    def _start_session_bus(self):
+        read_end, write_end = os.pipe()
+        try:
+            self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                        f"--print-address={write_end}"], "dbus", pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = -1
+            address = _read_line(read_end, START_TIMEOUT, "the session bus's address")
+        finally:
+            os.close(read_end)
+            if write_end >= 0:
+                os.close(write_end)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def _start_window_manager(self):
+        ready = os.path.join(self.scratch, "wm-ready")
+        self.spawn(["openbox", "--sm-disable", "--startup", f"touch {ready}"], "openbox")
+        wait_until("openbox to start", lambda: os.path.exists(ready), START_TIMEOUT)
+
+    def _start_accessibility_bus(self):
+        # Asking for its address starts the accessibility bus now, before the program looks for
+        # it: a program that comes up first joins it late and shows no controls to a reader.
+        self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"], timeout=START_TIMEOUT)
+
+    def run(self, argv, timeout=REACTION_TIMEOUT, check=True):
+        """Runs a short X or D-Bus client on this desktop and gives its standard output."""
+        try:
+            done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=timeout)
+        except subprocess.TimeoutExpired as error:
+            raise DesktopError(f"{argv[0]} took more than {timeout:.0f} s") from error
+        if check and done.returncode != 0:
+            raise DesktopError(f"{' '.join(argv)} failed ({done.returncode}): "
+                               f"{done.stderr.decode(errors='replace').strip()}")
+        return done.stdout
+
+    def screenshot(self, x, y, width, height):
+        """The screen's pixels in the rectangle, as rows of (red, green, blue)."""
+        raw = self.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                        "+repage", "-depth", "8", "rgb:-"])
+        if len(raw) != 3 * width * height:
+            raise DesktopError(f"a {width}x{height} screenshot gave {len(raw)} bytes")
+        return [[tuple(raw[3 * (row * width + column):3 * (row * width + column) + 3])
+                 for column in range(width)] for row in range(height)]
+
+    def save_screenshot(self, path, window_id=None, frame=False):
+        argv = ["import", "-window", window_id or "root"]
+        if frame:
+            argv.append("-frame")
+        self.run(argv + [path])
+
+    def stop(self):
+        for process in reversed(self._processes):
+            _end(process)
+        self._processes.clear()
+        for log in self._logs:
+            log.close()
+        self._logs.clear()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+
+def _end(process, grace=5.0):
+    """Ends a process started here and everything in its process group."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(process.pid, sig)
+        except ProcessLookupError:
+            pass
+        try:
+            process.wait(timeout=grace)
+            return
+        except subprocess.TimeoutExpired:
+            continue
+
+
+class ChooserWindow:
+    """The running program: its window on the desktop, X input to it, and what it shows."""
+
+    def __init__(self, desktop, binary):
+        self.desktop = desktop
+        env = dict(desktop.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+        self.process = desktop.spawn([binary], "program", env=env)
+        self.window_id = wait_until("the program's window", self._find_window, START_TIMEOUT)
+        self.x, self.y, self.width, self.height = wait_until(
+            "the window manager to frame the window", self._framed_geometry, START_TIMEOUT)
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise DesktopError(f"the program ended with {self.process.returncode} before its "
+                               f"window appeared:\n{self.desktop.log_text('program')}")
+        found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                  str(self.process.pid), "--name", f"^{TITLE}$"], check=False)
+        ids = found.split()
+        return ids[0].decode() if ids else None
+
+    def _framed_geometry(self):
+        # The window moves when the window manager frames it, and again when the program
+        # centres the framed window: only a place that holds after that is the one to use.
+        if "_NET_FRAME_EXTENTS(CARDINAL)" not in self.xprop("_NET_FRAME_EXTENTS"):
+            return None
+        before = self._inner_geometry()
+        time.sleep(0.2)
+        return before if self._inner_geometry() == before else None
+
+    def _inner_geometry(self):
+        info = self.desktop.run(["xwininfo", "-id", self.window_id]).decode()
+
+        def field(label):
+            return int(re.search(rf"{label}:\s+(-?\d+)", info).group(1))
+
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def frame_extents(self):
+        """Left, right, top and bottom of the window manager's frame, from _NET_FRAME_EXTENTS."""
+        text = self.xprop("_NET_FRAME_EXTENTS")
+        return tuple(int(part) for part in text.split("=")[1].split(","))
+
+    def xprop(self, *properties):
+        return self.desktop.run(["xprop", "-id", self.window_id, *properties]).decode()
+
+    # --- input, as a person gives it ---
+
+    def activate(self):
+        self.desktop.run(["xdotool", "windowactivate", "--sync", self.window_id])
+
+    def click(self, x, y, button=1):
+        """Clicks at (x, y) in the window's inner area."""
+        self.move_pointer(x, y)
+        self.desktop.run(["xdotool", "click", str(button)])
+
+    def move_pointer(self, x, y):
+        self.desktop.run(["xdotool", "mousemove", str(self.x + x), str(self.y + y)])
+
+    def press(self, button=1):
+        self.desktop.run(["xdotool", "mousedown", str(button)])
+
+    def release(self, button=1):
+        self.desktop.run(["xdotool", "mouseup", str(button)])
+
+    def click_control(self, name):
+        x, y, width, height = CONTROLS[name]
+        self.click(x + width // 2, y + height // 2)
+
+    def type(self, text):
+        self.desktop.run(["xdotool", "type", "--delay", "20", "--", text])
+
+    def key(self, *keys):
+        self.desktop.run(["xdotool", "key", "--delay", "20", *keys])
+
+    # --- what a person sees ---
+
+    def pixels(self, x, y, width, height):
+        return self.desktop.screenshot(self.x + x, self.y + y, width, height)
+
+    def swatch_colour(self):
+        """The one colour of the swatch's picture, or None while it shows more than one."""
+        x, y, width, height = SWATCH_INNER
+        rows = self.pixels(x, y, width, height)
+        colours = {pixel for row in rows for pixel in row}
+        return colours.pop() if len(colours) == 1 else None
+
+    def wait_for_exit(self, timeout=REACTION_TIMEOUT):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired as error:
+            raise DesktopError(f"the program still ran {timeout:.0f} s later") from error
+
+    def end(self):
+        """Ends the program; complains when it had ended by itself with a failure."""
+        code = self.process.poll()
+        _end(self.process)
+        if code not in (None, 0):
+            raise DesktopError(f"the program ended by itself with exit code {code}:\n"
+                               f"{self.desktop.log_text('program')}")

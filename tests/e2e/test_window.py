@@ -1,0 +1,64 @@
+"""The window as the window manager and a person meet it: start-up, size, place, closing."""
+
+import re
+
+import desktop
+from window_case import WindowTestCase, shown_colour
+
+
+class StartUp(WindowTestCase):
+    def test_opens_grey_with_every_control_in_step(self):
+        expected = shown_colour(127, 127, 127)
+        expected.update(PresetList="", Focus="MainWindow")
+        self.assertShows(expected)
+        self.assertEqual(1181, self.reader.list_entries())
+        self.assertEqual("AcidGreen = RGB(176, 191, 26)", self.reader.list_entry(0))
+        self.assertEqual("Zomp = RGB(57, 167, 142)", self.reader.list_entry(1180))
+
+    def test_has_its_title_and_an_inner_area_of_400_by_260(self):
+        self.assertIn(f'_NET_WM_NAME(UTF8_STRING) = "{desktop.TITLE}"',
+                      self.window.xprop("_NET_WM_NAME"))
+        self.assertEqual((desktop.INNER_WIDTH, desktop.INNER_HEIGHT),
+                         (self.window.width, self.window.height))
+        picture = self.session.run(["import", "-window", self.window.window_id, "ppm:-"])
+        magic, size, _ = picture.split(b"\n", 2)
+        self.assertEqual((b"P6", f"{desktop.INNER_WIDTH} {desktop.INNER_HEIGHT}".encode()),
+                         (magic, size))
+
+    def test_is_centred_on_the_screen_with_its_frame(self):
+        left, right, top, bottom = self.window.frame_extents()
+        outer_width = self.window.width + left + right
+        outer_height = self.window.height + top + bottom
+        self.assertEqual(((desktop.SCREEN_WIDTH - outer_width) // 2,
+                          (desktop.SCREEN_HEIGHT - outer_height) // 2),
+                         (self.window.x - left, self.window.y - top))
+
+    def test_asks_for_a_fixed_size_that_cannot_be_maximised(self):
+        hints = self.window.xprop("WM_NORMAL_HINTS")
+        self.assertRegex(hints, r"minimum size: 400 by 260")
+        self.assertRegex(hints, r"maximum size: 400 by 260")
+        allowed = set(re.findall(r"_NET_WM_ACTION_\w+", self.window.xprop(
+            "_NET_WM_ALLOWED_ACTIONS")))
+        self.assertIn("_NET_WM_ACTION_CLOSE", allowed)
+        self.assertEqual(set(), allowed & {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                           "_NET_WM_ACTION_MAXIMIZE_VERT"})
+
+
+class Repaint(WindowTestCase):
+    def test_shows_the_last_colour_again_after_being_minimised_and_restored(self):
+        self.replace_text("Hex888Field", "&H102030")
+        self.assertShows({"Swatch": (16, 32, 48)})
+        self.session.run(["xdotool", "windowminimize", "--sync", self.window.window_id])
+        self.window.activate()
+        self.assertShows({"Swatch": (16, 32, 48), "Hex888Field": "&H102030"})
+
+
+class Closing(WindowTestCase):
+    def test_alt_f4_ends_the_program_with_exit_code_0(self):
+        self.window.key("alt+F4")
+        self.assertEqual(0, self.window.wait_for_exit())
+
+    def test_the_window_managers_close_request_ends_the_program_with_exit_code_0(self):
+        # wmctrl asks the window manager, which sends the window WM_DELETE_WINDOW.
+        self.session.run(["wmctrl", "-c", desktop.TITLE])
+        self.assertEqual(0, self.window.wait_for_exit())
