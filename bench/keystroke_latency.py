@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""Keystroke latency of the colour chooser on a private desktop: from a real key event in the
+24-bit field to the swatch's new colour on the screen.
+
+The field is brought to "&H00000"; then "f" and BackSpace take turns, so that every key swaps
+the swatch between black and (0, 0, 15). Each key is sent as an XTEST press and release; the
+clock starts when the X server has the press and stops at the first poll of a swatch pixel,
+read straight from the X server, that shows the new colour.
+
+Usage: bench/keystroke_latency.py [--keys N] [--screen-reader] [BUILD_DIR]
+(default: 60 keys, build/release; --screen-reader runs the program with its accessibility bridge
+on, as it is while a screen reader listens)
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import time
+
+from Xlib import X, XK
+from Xlib.ext import xtest
+
+import xscreen
+import desktop  # noqa: E402  (put on the path by xscreen)
+
+TIMEOUT = 5.0
+FIELD_CENTRE = (200, 200)  # Hex888Field at (140, 185), 120 x 30
+SWATCH_PIXEL = (330, 80)  # the middle of the swatch's picture
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("build", nargs="?", default="build/release")
+    parser.add_argument("--keys", type=int, default=60)
+    parser.add_argument("--screen-reader", action="store_true")
+    arguments = parser.parse_args()
+    program = os.path.join(os.path.abspath(arguments.build), "bin", "kivo-colour-chooser")
+
+    with desktop.Desktop() as session:
+        screen = xscreen.Screen(session.env["DISPLAY"])
+        env = dict(session.env, QT_QPA_PLATFORM="xcb")
+        if arguments.screen_reader:
+            env.update(QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            latencies = measure(session, screen, process, arguments.keys)
+        finally:
+            process.terminate()
+            process.wait(timeout=10)
+
+    keys = len(latencies)
+    latencies.sort()
+    print(f"{keys} keystrokes in the 24-bit field, key press to the swatch's new colour:")
+    print(f"  median {statistics.median(latencies) * 1000:.2f} ms, "
+          f"90th percentile {latencies[int(0.9 * (keys - 1))] * 1000:.2f} ms, "
+          f"fastest {latencies[0] * 1000:.2f} ms, slowest {latencies[-1] * 1000:.2f} ms")
+
+
+def measure(session, screen, process, count):
+    started = time.monotonic()
+    window = None
+    while window is None:
+        if time.monotonic() - started > 30:
+            raise RuntimeError("the program's window did not appear")
+        window = screen.window_of(process.pid)
+        time.sleep(0.01)
+    time.sleep(1.0)  # past start-up and the window manager's placing
+    left, top, _, _ = screen.inner_area(window)
+    session.run(["xdotool", "windowactivate", "--sync", str(window.id)])
+    session.run(["xdotool", "mousemove", str(left + FIELD_CENTRE[0]), str(top + FIELD_CENTRE[1]),
+                 "click", "1", "key", "ctrl+a", "type", "&H00000"])
+
+    pixel = (left + SWATCH_PIXEL[0], top + SWATCH_PIXEL[1])
+    wait_for(screen, pixel, (0, 0, 0))
+    display = screen.display
+    keys = [(display.keysym_to_keycode(XK.string_to_keysym("f")), (0, 0, 15)),
+            (display.keysym_to_keycode(XK.XK_BackSpace), (0, 0, 0))]
+    latencies = []
+    for stroke in range(count):
+        keycode, colour = keys[stroke % 2]
+        xtest.fake_input(display, X.KeyPress, keycode)
+        display.sync()
+        pressed = time.perf_counter()
+        xtest.fake_input(display, X.KeyRelease, keycode)
+        display.flush()
+        latencies.append(wait_for(screen, pixel, colour) - pressed)
+        time.sleep(0.02)  # a person's keys come apart; no key waits behind the last one
+    return latencies
+
+
+def wait_for(screen, pixel, colour):
+    deadline = time.perf_counter() + TIMEOUT
+    while time.perf_counter() < deadline:
+        if screen.colour_at(*pixel) == colour:
+            return time.perf_counter()
+    raise RuntimeError(f"the swatch did not turn {colour} within {TIMEOUT:.0f} s")
+
+
+if __name__ == "__main__":
+    main()
