@@ -1,0 +1,193 @@
+// Cost per MiB of a huge paste into each field, 1 MiB against 16 MiB, split into its layers:
+//   Paste    select all, Ctrl+V through the window system, and the paint that follows: what the
+//            person waits for (Qt's line edit, the handler and every control it updates);
+//   Handler  the field's handler alone over the text already in the field (toolkit read, parse,
+//            rewrites of the other fields, swatch, sliders, value boxes);
+//   Parse    the model's reading of the same text, no window involved.
+// Each iteration alternates between two texts that differ in their last character, so every
+// run changes the colour. The rows report seconds per MiB; 16 MiB should cost per MiB what
+// 1 MiB does.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "colour_chooser.h"
+#include "colour_state.h"
+#include "controls.h"
+#include "field_parsing.h"
+#include "qt_toolkit.h"
+#include "toolkit.h"
+#include "update_cycle.h"
+
+namespace {
+
+using kivo::toolkit::ControlNumber;
+
+constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+
+struct Field {
+    const char* name;
+    ControlNumber number;
+    kivo::toolkit::Handler handler;
+    // The paste is `head`, then `filler` repeated, then one of the two endings.
+    const char* head;
+    const char* filler;
+    std::array<const char*, 2> endings;
+};
+
+// Separators that drop out, marks that are removed, and digits that are all read.
+const std::array<Field, 3> kFields = {{
+    {"RgbField",
+     kivo::ui::RgbField,
+     kivo::ui::OnRgbFieldChange,
+     "RGB(",
+     ", ",
+     {" 10, 20, 30)", " 10, 20, 31)"}},
+    {"Hex888Field",
+     kivo::ui::Hex888Field,
+     kivo::ui::OnHex888FieldChange,
+     "",
+     "&h",
+     {"ff8000", "ff8001"}},
+    {"Hex565Field",
+     kivo::ui::Hex565Field,
+     kivo::ui::OnHex565FieldChange,
+     "",
+     "F",
+     {"FFFF", "FFF0"}},
+}};
+
+std::array<std::string, 2> Pastes(const Field& field, std::size_t mebibytes) {
+    const std::size_t size = mebibytes * kMebibyte;
+    std::string text = field.head;
+    text.reserve(size);
+    const std::string filler = field.filler;
+    const std::size_t ending = std::string(field.endings[0]).size();
+    while (text.size() + filler.size() + ending <= size) {
+        text += filler;
+    }
+    text.resize(size - ending, ' ');
+    return {text + field.endings[0], text + field.endings[1]};
+}
+
+QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ReportPerMebibyte(benchmark::State& state, std::size_t mebibytes) {
+    state.counters["s_per_MiB"] = benchmark::Counter(
+        static_cast<double>(mebibytes),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Paste(benchmark::State& state, const Field& field, std::size_t mebibytes) {
+    const auto texts = Pastes(field, mebibytes);
+    const std::array<QString, 2> pastes = {ToQString(texts[0]), ToQString(texts[1])};
+    QWidget* window = kivo::toolkit::WidgetOf(kivo::ui::MainWindow);
+    auto* edit = qobject_cast<QLineEdit*>(kivo::toolkit::WidgetOf(field.number));
+    edit->setFocus();
+    const auto paste = [&](const QString& text) {
+        state.PauseTiming();
+        QGuiApplication::clipboard()->setText(text);
+        state.ResumeTiming();
+        QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    // No field text gives this colour, so it shows whether the paste ran the handler.
+    const kivo::model::ColourState unreachable{-1, -1, -1};
+    kivo::model::CurrentColour() = unreachable;
+    paste(pastes[1]);
+    if (kivo::model::CurrentColour() == unreachable || edit->text() != pastes[1]) {
+        state.SkipWithError("the paste did not reach the field's handler");
+        return;
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        paste(pastes[next]);
+        next ^= 1;
+    }
+    ReportPerMebibyte(state, mebibytes);
+}
+
+void BM_Handler(benchmark::State& state, const Field& field, std::size_t mebibytes) {
+    const auto texts = Pastes(field, mebibytes);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kivo::toolkit::SetControlText(field.number, texts[next]);
+        state.ResumeTiming();
+        field.handler();
+        next ^= 1;
+    }
+    ReportPerMebibyte(state, mebibytes);
+}
+
+void BM_Parse(benchmark::State& state, const Field& field, std::size_t mebibytes) {
+    const auto texts = Pastes(field, mebibytes);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (field.number == kivo::ui::RgbField) {
+            benchmark::DoNotOptimize(kivo::model::ParseRgbText(texts[next]));
+        } else {
+            benchmark::DoNotOptimize(kivo::model::ParseHexText(texts[next]));
+        }
+        next ^= 1;
+    }
+    ReportPerMebibyte(state, mebibytes);
+}
+
+std::string Name(const char* layer, const Field& field, std::size_t mebibytes) {
+    std::string name = layer;
+    name += '/';
+    name += field.name;
+    name += '/';
+    name += std::to_string(mebibytes);
+    name += "MiB";
+    return name;
+}
+
+void RegisterAll() {
+    for (const Field& field : kFields) {
+        for (const std::size_t mebibytes : {std::size_t{1}, std::size_t{16}}) {
+            benchmark::RegisterBenchmark(Name("Paste", field, mebibytes).c_str(), BM_Paste, field,
+                                         mebibytes)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(Name("Handler", field, mebibytes).c_str(), BM_Handler,
+                                         field, mebibytes)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(Name("Parse", field, mebibytes).c_str(), BM_Parse, field,
+                                         mebibytes)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    benchmark::Initialize(&argc, argv);
+    kivo::toolkit::ToolkitStart();
+    if (!kivo::ui::OpenMainWindow()) {
+        kivo::toolkit::ToolkitStop();
+        return 1;
+    }
+    RegisterAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    kivo::toolkit::ToolkitStop();
+    return 0;
+}
