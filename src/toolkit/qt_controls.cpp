@@ -91,6 +91,9 @@ std::int32_t MakeLabel(ControlNumber number, std::int32_t x, std::int32_t y, std
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setLineWidth(1);
     }
+    if ((options & label_options::kDecorative) != 0) {
+        host->AddDecoration(label);
+    }
     label->setFocusPolicy(Qt::NoFocus);
     // Decoration only: clicks reach what lies underneath, and it lies under every control.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

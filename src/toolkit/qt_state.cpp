@@ -180,6 +180,7 @@ void ToolkitStart() {
     state.started = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (state.started) {
         QApplication::setWindowIcon(ApplicationIcon());
+        detail::InstallAccessibility();
     }
 }
 
@@ -204,6 +205,7 @@ void ToolkitStop() {
     state.queue.clear();
     state.current_window = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    detail::RemoveAccessibility();
     state.style.reset();
     state.own_application.reset();
 }

@@ -50,6 +50,17 @@ void Window::AddTabStop(QWidget* control) {
     m_tab_stops.emplace_back(control);
 }
 
+void Window::AddDecoration(QWidget* control) {
+    m_decorations.emplace_back(control);
+}
+
+bool Window::IsDecoration(const QWidget* control) const {
+    return std::any_of(m_decorations.begin(), m_decorations.end(),
+                       [control](const QPointer<QWidget>& decoration) {
+                           return !decoration.isNull() && decoration.data() == control;
+                       });
+}
+
 void Window::closeEvent(QCloseEvent* event) {
     if (!IsStarted()) {
         event->accept();

@@ -61,6 +61,10 @@ public:
 
     void AddTabStop(QWidget* control);
 
+    // A decoration is shown as usual but hidden from screen readers.
+    void AddDecoration(QWidget* control);
+    bool IsDecoration(const QWidget* control) const;
+
     // Centres the outer frame on the screen, each side first capped at the screen's. The frame
     // may be known only once the window system has framed the window, so it is done again then.
     void CentreOnScreen();
@@ -77,6 +81,7 @@ private:
     bool m_centre_when_framed = false;
     QSize m_centred_outer_size;
     std::vector<QPointer<QWidget>> m_tab_stops;
+    std::vector<QPointer<QWidget>> m_decorations;
 };
 
 // A horizontal scroll bar raising one scroll event per notification, after the position has
@@ -150,5 +155,10 @@ QImage NewCanvasImage(std::int32_t width, std::int32_t height, bool border);
 
 // Forgets the open drawing; ToolkitStop calls it before the canvases go.
 void EndAnyDrawing();
+
+// What screen readers see of the window: its decorations left out, the canvas as an image.
+// ToolkitStart installs it, ToolkitStop removes it.
+void InstallAccessibility();
+void RemoveAccessibility();
 
 }  // namespace kivo::toolkit::detail

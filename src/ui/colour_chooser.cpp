@@ -46,7 +46,8 @@ struct ControlRow {
 };
 
 constexpr std::uint32_t kCentredLabel = toolkit::label_options::kCentred;
-constexpr std::uint32_t kFrameLabel = toolkit::label_options::kSunkenBorder;
+constexpr std::uint32_t kFrameLabel =
+    toolkit::label_options::kSunkenBorder | toolkit::label_options::kDecorative;
 constexpr std::uint32_t kValueBox =
     toolkit::field_options::kReadOnly | toolkit::field_options::kNoBorder;
 constexpr std::uint32_t kSunkenCanvas = toolkit::canvas_options::kSunkenBorder;
@@ -84,6 +85,27 @@ constexpr std::array<ControlRow, 20> kControls{{
 // clang-format on
 static_assert(kControls[12].number == Swatch && kControls[12].width == kSwatchWidth &&
               kControls[12].height == kSwatchHeight);
+
+struct AccessibleName {
+    ControlNumber number;
+    std::string_view name;
+};
+
+// What a screen reader calls each control that takes input or shows a value; the fields go by
+// their captions.
+constexpr std::array<AccessibleName, 11> kAccessibleNames{{
+    {RedSlider, "Red"},
+    {GreenSlider, "Green"},
+    {BlueSlider, "Blue"},
+    {RedValue, "Red value"},
+    {GreenValue, "Green value"},
+    {BlueValue, "Blue value"},
+    {Swatch, "Colour swatch"},
+    {RgbField, "RGB( R, G, B)"},
+    {Hex888Field, "24bit 888"},
+    {Hex565Field, "16bit 565"},
+    {PresetList, "Preset colours"},
+}};
 
 struct Binding {
     ControlNumber number;
@@ -149,6 +171,9 @@ bool OpenMainWindow() {
     }
     for (const ControlRow& row : kControls) {
         MakeControl(row);
+    }
+    for (const AccessibleName& control : kAccessibleNames) {
+        toolkit::SetAccessibleName(control.number, std::string(control.name));
     }
     for (const Binding& binding : kBindings) {
         toolkit::BindHandler(binding.number, binding.handler, binding.event_type);

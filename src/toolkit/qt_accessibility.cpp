@@ -1,0 +1,135 @@
+// What screen readers learn about the window: the controls' names and descriptions, the window
+// as a window with its decorations left out, and the canvas as an image.
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <vector>
+
+#include "qt_widgets.h"
+#include "toolkit.h"
+
+namespace kivo::toolkit {
+namespace {
+
+QString FromText(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The window's controls in creation order, less its decorations; a reader walks these.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(detail::Window* window)
+        : QAccessibleWidget(window, QAccessible::Window), m_window(window) {}
+
+    int childCount() const override { return static_cast<int>(Shown().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QWidget*> shown = Shown();
+        if (index < 0 || static_cast<std::size_t>(index) >= shown.size()) {
+            return nullptr;
+        }
+        return QAccessible::queryAccessibleInterface(shown[static_cast<std::size_t>(index)]);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) {
+            return -1;
+        }
+        const std::vector<QWidget*> shown = Shown();
+        for (std::size_t index = 0; index < shown.size(); ++index) {
+            if (shown[index] == child->object()) {
+                return static_cast<int>(index);
+            }
+        }
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (QWidget* control : Shown()) {
+            QAccessibleInterface* found = QAccessible::queryAccessibleInterface(control);
+            if (found != nullptr && found->rect().contains(x, y)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<QWidget*> Shown() const {
+        std::vector<QWidget*> shown;
+        for (QObject* object : m_window->children()) {
+            auto* control = qobject_cast<QWidget*>(object);
+            if (control != nullptr && !control->isWindow() && !m_window->IsDecoration(control)) {
+                shown.push_back(control);
+            }
+        }
+        return shown;
+    }
+
+    detail::Window* m_window;
+};
+
+QAccessibleInterface* Accessible(const QString&, QObject* object) {
+    if (auto* window = dynamic_cast<detail::Window*>(object); window != nullptr) {
+        return new WindowAccessible(window);
+    }
+    if (auto* canvas = dynamic_cast<detail::Canvas*>(object); canvas != nullptr) {
+        return new QAccessibleWidget(canvas, QAccessible::Graphic);
+    }
+    return nullptr;
+}
+
+// On Linux a drop-down list's accessible name is its current entry, and readers take what the
+// list is from the label that names it. This list has no caption on screen, so it gets one that
+// is never shown and that no reader walks to, only finds as the list's label.
+void NameList(detail::DropDownList* list, const QString& name) {
+    auto* window = dynamic_cast<detail::Window*>(list->parentWidget());
+    if (window == nullptr) {
+        return;
+    }
+    for (QObject* object : window->children()) {
+        if (auto* label = qobject_cast<QLabel*>(object);
+            label != nullptr && label->buddy() == list) {
+            label->setText(name);
+            return;
+        }
+    }
+    auto* label = new QLabel(name, window);
+    label->hide();
+    label->setBuddy(list);
+    window->AddDecoration(label);
+}
+
+}  // namespace
+
+namespace detail {
+
+void InstallAccessibility() {
+    QAccessible::installFactory(Accessible);
+}
+
+void RemoveAccessibility() {
+    QAccessible::removeFactory(Accessible);
+}
+
+}  // namespace detail
+
+void SetAccessibleName(ControlNumber number, const std::string& name) {
+    QWidget* widget = detail::Find(number);
+    if (widget == nullptr) {
+        return;
+    }
+    widget->setAccessibleName(FromText(name));
+    if (auto* list = dynamic_cast<detail::DropDownList*>(widget); list != nullptr) {
+        NameList(list, FromText(name));
+    }
+}
+
+void SetAccessibleDescription(ControlNumber number, const std::string& description) {
+    if (QWidget* widget = detail::Find(number); widget != nullptr) {
+        widget->setAccessibleDescription(FromText(description));
+    }
+}
+
+}  // namespace kivo::toolkit
