@@ -89,8 +89,16 @@ class Reader:
         return self.controls["PresetList"].getChildAtIndex(0).getChildAtIndex(index).name
 
     def list_shows(self):
-        """The text that the closed preset list shows."""
-        return self.controls["PresetList"].name
+        """The text that the closed preset list shows. A drop-down list's accessible name is its
+        current entry, and the name of its label while no entry is current."""
+        name = self.controls["PresetList"].name
+        return "" if name in self.labels("PresetList") else name
 
-    def role(self, accessible):
-        return accessible.getRoleName()
+    def labels(self, name):
+        """The names of whatever the accessibility bus says labels the control."""
+        found = []
+        for relation in self.controls[name].getRelationSet():
+            if relation.getRelationType() == _atspi().RELATION_LABELLED_BY:
+                found += [relation.getTarget(index).name
+                          for index in range(relation.getNTargets())]
+        return found
