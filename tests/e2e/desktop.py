@@ -282,6 +282,9 @@ class ChooserWindow:
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
                 field("Width"), field("Height"))
 
+    def inner_size(self):
+        return self._inner_geometry()[2:]
+
     def frame_extents(self):
         """Left, right, top and bottom of the window manager's frame, from _NET_FRAME_EXTENTS."""
         text = self.xprop("_NET_FRAME_EXTENTS")

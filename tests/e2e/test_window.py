@@ -44,6 +44,20 @@ class StartUp(WindowTestCase):
                                            "_NET_WM_ACTION_MAXIMIZE_VERT"})
 
 
+    def test_a_maximise_request_leaves_the_size_as_it_is(self):
+        self.session.run(["wmctrl", "-r", desktop.TITLE, "-b",
+                          "add,maximized_vert,maximized_horz"])
+        # The window manager takes requests in order: once the second one shows, the first
+        # has been dealt with.
+        self.session.run(["wmctrl", "-r", desktop.TITLE, "-b", "add,above"])
+        state = desktop.wait_until("the window manager to keep the window above", lambda: (
+            (lambda text: text if "_NET_WM_STATE_ABOVE" in text else None)(
+                self.window.xprop("_NET_WM_STATE"))))
+        self.assertNotIn("MAXIMIZED", state)
+        self.assertEqual((desktop.INNER_WIDTH, desktop.INNER_HEIGHT),
+                         self.window.inner_size())
+
+
 class Repaint(WindowTestCase):
     def test_shows_the_last_colour_again_after_being_minimised_and_restored(self):
         self.replace_text("Hex888Field", "&H102030")
