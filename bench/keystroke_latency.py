@@ -16,12 +16,14 @@ import argparse
 import os
 import statistics
 import subprocess
+import sys
 import time
 
 from Xlib import X, XK
 from Xlib.ext import xtest
 
-import xscreen
+sys.dont_write_bytecode = True  # no compiled copies left in the source tree
+import xscreen  # noqa: E402
 import desktop  # noqa: E402  (put on the path by xscreen)
 
 TIMEOUT = 5.0

@@ -21,9 +21,11 @@ import shutil
 import signal
 import statistics
 import subprocess
+import sys
 import time
 
-import xscreen
+sys.dont_write_bytecode = True  # no compiled copies left in the source tree
+import xscreen  # noqa: E402
 import desktop  # noqa: E402  (put on the path by xscreen)
 
 SETTLE_SECONDS = 2.0

@@ -8,8 +8,9 @@ Usage: tests/e2e/make_screenshot.py PROGRAM [OUTPUT]   (default output: docs/scr
 import os
 import sys
 
-import desktop
-import screen_reader
+sys.dont_write_bytecode = True  # no compiled copies left in the source tree
+import desktop  # noqa: E402
+import screen_reader  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PRESET = "CornflowerBlue"

@@ -10,8 +10,9 @@ import signal
 import sys
 import unittest
 
-import desktop
-import window_case
+sys.dont_write_bytecode = True  # no compiled copies left in the source tree
+import desktop  # noqa: E402
+import window_case  # noqa: E402
 
 
 def _stop_on_signal(signum, _frame):
