@@ -252,6 +252,10 @@ class ChooserWindow:
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.process = desktop.spawn([binary], "program", env=env)
         self.window_id = wait_until("the program's window", self._find_window, START_TIMEOUT)
+        self.settle()
+
+    def settle(self):
+        """Waits until the window stands still, framed, and takes its place from there."""
         self.x, self.y, self.width, self.height = wait_until(
             "the window manager to frame the window", self._framed_geometry, START_TIMEOUT)
 

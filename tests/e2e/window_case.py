@@ -42,6 +42,9 @@ class WindowTestCase(unittest.TestCase):
             self.reader.list_entries() == 1181 and self.window.swatch_colour() == (127, 127, 127)),
             desktop.START_TIMEOUT)
         self.window.activate()
+        # Activation may move the window once more: the program centres it again if the frame
+        # turned out other than it first thought.
+        self.window.settle()
 
     def observe(self, names):
         seen = {}
