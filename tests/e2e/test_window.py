@@ -43,6 +43,18 @@ class StartUp(WindowTestCase):
         self.assertEqual(set(), allowed & {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
                                            "_NET_WM_ACTION_MAXIMIZE_VERT"})
 
+    def test_asks_for_no_minimise_or_maximise_button(self):
+        # Whether a window manager heeds it is its own choice (openbox still offers minimise).
+        motif = self.window.xprop("_MOTIF_WM_HINTS").split("=")[1]
+        flags, functions, decorations = (int(part, 16) for part in motif.split(",")[:3])
+        everything_but = 0x01  # the first bit turns each list into "all but these"
+        self.assertEqual(0x03, flags & 0x03, "functions and decorations are both given")
+        self.assertEqual(0, functions & everything_but)
+        self.assertEqual(0, decorations & everything_but)
+        self.assertEqual(0, functions & (0x08 | 0x10), "the minimise and maximise functions")
+        self.assertEqual(0, decorations & (0x20 | 0x40), "the minimise and maximise buttons")
+        self.assertEqual(0x20, functions & 0x20, "the close function")
+
 
     def test_a_maximise_request_leaves_the_size_as_it_is(self):
         self.session.run(["wmctrl", "-r", desktop.TITLE, "-b",
