@@ -21,15 +21,15 @@ int g_argc = 1;
 char g_program_name[] = "kivo-colour-chooser";
 char* g_argv[] = {g_program_name, nullptr};
 
-// The installed icon theme's copy wins, so that a theme can restyle it; the compiled-in copy
-// stands in when the program runs from the build tree.
+// The compiled-in copy only: looking the icon up in the installed themes, and handing the
+// window system its larger sizes, cost a noticeable share of the start-up.
 QIcon ApplicationIcon() {
-    QIcon fallback;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        fallback.addFile(
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64}) {
+        icon.addFile(
             QStringLiteral(":/icons/%1x%1/apps/io.github.kivo.colour_chooser.png").arg(size));
     }
-    return QIcon::fromTheme(QStringLiteral("io.github.kivo.colour_chooser"), fallback);
+    return icon;
 }
 
 // Hints that make sliders and lists behave alike under every platform style: a click in a
