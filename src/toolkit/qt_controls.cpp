@@ -186,6 +186,8 @@ void SetControlText(ControlNumber number, const std::string& text) {
         label->setText(FromText(text));
     } else if (auto* field = qobject_cast<QLineEdit*>(widget); field != nullptr) {
         field->setText(FromText(text));
+        // A text wider than its field then shows from its start, where it is read from.
+        field->setCursorPosition(0);
     }
 }
 

@@ -102,6 +102,12 @@ private Q_SLOTS:
         QVERIFY(Runs().empty());
     }
 
+    // A program text wider than the field shows its start, not its end.
+    void programText_showsFromItsStart() {
+        SetControlText(kField, " RGB(176, 191, 26) and much more than the field can show");
+        QCOMPARE(Edit(kField)->cursorPosition(), 0);
+    }
+
     void text_hasNoLengthLimit() {
         const std::string long_text(100000, '7');
         SetControlText(kField, long_text);
