@@ -60,9 +60,18 @@ check-format:
 format:
 	git ls-files -- '*.cpp' '*.h' | xargs clang-format -i
 
-bench: build
-	@echo "==> Running the benchmarks"
-	QT_QPA_PLATFORM=offscreen build/release/bin/kivo-bench-core
+# The benchmarks of the core, the window's update cycle, the preset fill and huge pastes; the
+# desktop ones (bench/startup.py, bench/keystroke_latency.py) run against build/bench too.
+BENCHMARKS := kivo-bench-core kivo-bench-ui kivo-bench-presets kivo-bench-huge
+bench:
+	@tools/install-deps.sh build test
+	@echo "==> Configuring and building the benchmarks"
+	cmake --preset bench
+	cmake --build --preset bench --parallel $(JOBS)
+	@for benchmark in $(BENCHMARKS); do \
+		echo "==> $$benchmark"; \
+		QT_QPA_PLATFORM=offscreen build/bench/bin/$$benchmark || exit 1; \
+	done
 
 clean:
 	rm -rf build

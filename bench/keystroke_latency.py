@@ -8,7 +8,7 @@ clock starts when the X server has the press and stops at the first poll of a sw
 read straight from the X server, that shows the new colour.
 
 Usage: bench/keystroke_latency.py [--keys N] [--screen-reader] [BUILD_DIR]
-(default: 60 keys, build/release; --screen-reader runs the program with its accessibility bridge
+(default: 60 keys, build/bench; --screen-reader runs the program with its accessibility bridge
 on, as it is while a screen reader listens)
 """
 
@@ -33,7 +33,7 @@ SWATCH_PIXEL = (330, 80)  # the middle of the swatch's picture
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("build", nargs="?", default="build/release")
+    parser.add_argument("build", nargs="?", default="build/bench")
     parser.add_argument("--keys", type=int, default=60)
     parser.add_argument("--screen-reader", action="store_true")
     arguments = parser.parse_args()

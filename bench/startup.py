@@ -11,7 +11,7 @@ recorded (a few frames apart, so that a blinking text cursor gives every picture
 and each timed run polls the screen from the moment the window is mapped until it shows one of
 them. The runs are interleaved, so that a slow spell of the machine hits every program alike.
 
-Usage: bench/startup.py [--runs N] [BUILD_DIR]   (default: build/release; yad and kcolorchooser
+Usage: bench/startup.py [--runs N] [BUILD_DIR]   (default: build/bench, from `make bench`; yad and kcolorchooser
 are measured when installed: apt-get install yad kcolorchooser)
 """
 
@@ -120,7 +120,7 @@ def stop(process):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("build", nargs="?", default="build/release")
+    parser.add_argument("build", nargs="?", default="build/bench")
     parser.add_argument("--runs", type=int, default=10)
     arguments = parser.parse_args()
     candidates = programs(os.path.abspath(arguments.build))
