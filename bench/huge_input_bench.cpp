@@ -1,8 +1,9 @@
 // Cost per MiB of a huge paste into each field, 1 MiB against 16 MiB, split into its layers:
 //   Paste    select all, Ctrl+V through the window system, and the paint that follows: what the
 //            person waits for (Qt's line edit, the handler and every control it updates);
-//   Handler  the field's handler alone over the text already in the field (toolkit read, parse,
-//            rewrites of the other fields, swatch, sliders, value boxes);
+//   Handler  the field's handler alone over a text the program put in the field and Qt has
+//            painted (toolkit read, parse, rewrites of the other fields, swatch, sliders, value
+//            boxes);
 //   Parse    the model's reading of the same text, no window involved.
 // Each iteration alternates between two texts that differ in their last character, so every
 // run changes the colour. The rows report seconds per MiB; 16 MiB should cost per MiB what
@@ -94,10 +95,8 @@ void BM_Paste(benchmark::State& state, const Field& field, std::size_t mebibytes
     QWidget* window = kivo::toolkit::WidgetOf(kivo::ui::MainWindow);
     auto* edit = qobject_cast<QLineEdit*>(kivo::toolkit::WidgetOf(field.number));
     edit->setFocus();
-    const auto paste = [&](const QString& text) {
-        state.PauseTiming();
-        QGuiApplication::clipboard()->setText(text);
-        state.ResumeTiming();
+    // Copying to the clipboard comes before the person's keystrokes and is not timed.
+    const auto paste = [window] {
         QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(window->windowHandle(), Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
@@ -105,14 +104,18 @@ void BM_Paste(benchmark::State& state, const Field& field, std::size_t mebibytes
     // No field text gives this colour, so it shows whether the paste ran the handler.
     const kivo::model::ColourState unreachable{-1, -1, -1};
     kivo::model::CurrentColour() = unreachable;
-    paste(pastes[1]);
+    QGuiApplication::clipboard()->setText(pastes[1]);
+    paste();
     if (kivo::model::CurrentColour() == unreachable || edit->text() != pastes[1]) {
         state.SkipWithError("the paste did not reach the field's handler");
         return;
     }
     std::size_t next = 0;
     for (auto _ : state) {
-        paste(pastes[next]);
+        state.PauseTiming();
+        QGuiApplication::clipboard()->setText(pastes[next]);
+        state.ResumeTiming();
+        paste();
         next ^= 1;
     }
     ReportPerMebibyte(state, mebibytes);
@@ -124,6 +127,8 @@ void BM_Handler(benchmark::State& state, const Field& field, std::size_t mebibyt
     for (auto _ : state) {
         state.PauseTiming();
         kivo::toolkit::SetControlText(field.number, texts[next]);
+        // Otherwise the swatch's immediate repaint would paint the huge field first.
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         field.handler();
         next ^= 1;
@@ -181,7 +186,8 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     kivo::toolkit::ToolkitStart();
-    if (!kivo::ui::OpenMainWindow()) {
+    if (!kivo::ui::OpenMainWindow() ||
+        !QTest::qWaitForWindowExposed(kivo::toolkit::WidgetOf(kivo::ui::MainWindow))) {
         kivo::toolkit::ToolkitStop();
         return 1;
     }
