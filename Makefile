@@ -27,9 +27,9 @@ test:
 	@echo "==> Checking build and test dependencies"
 	@tools/install-deps.sh build test
 	@$(MAKE) --no-print-directory check-format
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
 	@$(MAKE) --no-print-directory test-debug
 	@$(MAKE) --no-print-directory test-asan
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
 
 test-debug:
 	@echo "==> Debug build: configure, build, test"
