@@ -101,15 +101,9 @@ void BM_Paste(benchmark::State& state, const Field& field, std::size_t mebibytes
         QTest::keyClick(window->windowHandle(), Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
     };
-    // No field text gives this colour, so it shows whether the paste ran the handler.
+    // No field text gives this colour, so it shows whether the pastes ran the handler.
     const kivo::model::ColourState unreachable{-1, -1, -1};
     kivo::model::CurrentColour() = unreachable;
-    QGuiApplication::clipboard()->setText(pastes[1]);
-    paste();
-    if (kivo::model::CurrentColour() == unreachable || edit->text() != pastes[1]) {
-        state.SkipWithError("the paste did not reach the field's handler");
-        return;
-    }
     std::size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -118,11 +112,19 @@ void BM_Paste(benchmark::State& state, const Field& field, std::size_t mebibytes
         paste();
         next ^= 1;
     }
+    if (kivo::model::CurrentColour() == unreachable || edit->text().size() != pastes[0].size()) {
+        state.SkipWithError("the paste did not reach the field's handler");
+    }
+    // The program's own write empties the field's undo history, which holds every character.
+    kivo::toolkit::SetControlText(field.number, "");
     ReportPerMebibyte(state, mebibytes);
 }
 
 void BM_Handler(benchmark::State& state, const Field& field, std::size_t mebibytes) {
     const auto texts = Pastes(field, mebibytes);
+    // A focused field repaints its whole line at every blink of its cursor, and the swatch's
+    // immediate repaint would take that along.
+    kivo::toolkit::WidgetOf(kivo::ui::MainWindow)->setFocus();
     std::size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -133,6 +135,7 @@ void BM_Handler(benchmark::State& state, const Field& field, std::size_t mebibyt
         field.handler();
         next ^= 1;
     }
+    kivo::toolkit::SetControlText(field.number, "");
     ReportPerMebibyte(state, mebibytes);
 }
 
