@@ -1,70 +1,28 @@
 #pragma once
 
-// The real window on the offscreen platform, driven through the window system as a person would,
-// with the two readings the stress tests add: the toolkit's event queue and the process's memory.
+// The real window driven as a person would (window_driver.h), with the two readings the stress
+// tests add: the toolkit's event queue and the process's memory.
 
-#include <QApplication>
-#include <QColor>
-#include <QLineEdit>
-#include <QScrollBar>
-#include <QString>
-#include <QTest>
-#include <QWidget>
-#include <QWindow>
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
-#include "colour_chooser.h"
-#include "controls.h"
-#include "qt_toolkit.h"
 #include "toolkit.h"
+#include "window_driver.h"
 
 namespace kivo::stress {
 
 using toolkit::ControlNumber;
-
-inline QWidget* Widget(ControlNumber number) {
-    return toolkit::WidgetOf(number);
-}
-inline QWidget* Window() {
-    return Widget(ui::MainWindow);
-}
-inline QLineEdit* Field(ControlNumber number) {
-    return qobject_cast<QLineEdit*>(Widget(number));
-}
-inline QScrollBar* Slider(ControlNumber number) {
-    return qobject_cast<QScrollBar*>(Widget(number));
-}
-
-// Starts the toolkit and opens the window as the program does, then waits until it is active.
-inline bool StartWindow() {
-    toolkit::ToolkitStart();
-    return ui::OpenMainWindow() && QTest::qWaitForWindowActive(Window());
-}
-
-inline void ClickAt(QWidget* widget, QPoint local) {
-    QTest::mouseClick(Window()->windowHandle(), Qt::LeftButton, {}, widget->mapTo(Window(), local));
-}
-
-// A key as the window system delivers it: to whatever control has the focus.
-inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(Window()->windowHandle(), key, modifiers);
-}
-
-// Types `text` one key at a time into whatever control has the focus.
-inline void TypeText(const QString& text) {
-    for (const QChar c : text) {
-        QTest::keyClick(Window()->windowHandle(), c.toLatin1());
-    }
-}
-
-// The colour a person sees in the middle of the swatch.
-inline QColor SwatchColour() {
-    QWidget* swatch = Widget(ui::Swatch);
-    return swatch->grab().toImage().pixelColor(swatch->rect().center());
-}
+using ui::testing::ClickAt;
+using ui::testing::Field;
+using ui::testing::PressKey;
+using ui::testing::Slider;
+using ui::testing::SliderPart;
+using ui::testing::StartWindow;
+using ui::testing::SwatchColour;
+using ui::testing::TypeText;
+using ui::testing::Window;
 
 inline std::size_t QueueLength() {
     return toolkit::QueuedEvents().size();

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <algorithm>
 
@@ -17,23 +16,6 @@ using kivo::ui::GreenSlider;
 namespace {
 
 constexpr int kSteps = 10'000;
-
-// Where a part of a slider lies now; used to aim clicks, never asserted.
-QRect SliderPart(ControlNumber number, QStyle::SubControl part) {
-    QScrollBar* bar = Slider(number);
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Horizontal;
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
 
 }  // namespace
 

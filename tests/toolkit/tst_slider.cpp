@@ -1,8 +1,8 @@
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
+#include "slider_parts.h"
 #include "toolkit_fixture.h"
 
 using namespace kivo::toolkit;
@@ -20,19 +20,7 @@ QScrollBar* Bar() {
 
 // Where a part of the slider lies now; used to aim the mouse, never asserted.
 QRect Part(QStyle::SubControl part) {
-    QScrollBar* bar = Bar();
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Horizontal;
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+    return kivo::testing::SliderPartRect(Bar(), part);
 }
 
 QPoint InWindow(QPoint local) {

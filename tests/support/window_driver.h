@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QString>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -24,6 +23,7 @@
 #include "controls.h"
 #include "preset_list.h"
 #include "qt_toolkit.h"
+#include "slider_parts.h"
 #include "toolkit.h"
 #include "update_cycle.h"
 
@@ -126,23 +126,18 @@ inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
 
 // Where a part of a slider (arrow, track, thumb) lies now; used to aim clicks, never asserted.
 inline QRect SliderPart(ControlNumber number, QStyle::SubControl part) {
-    QScrollBar* bar = Slider(number);
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Horizontal;
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+    return kivo::testing::SliderPartRect(Slider(number), part);
 }
 
 inline void ClickSliderPart(ControlNumber number, QStyle::SubControl part) {
     ClickAt(Slider(number), SliderPart(number, part).center());
+}
+
+// Types `text` one key at a time into whatever control has the focus.
+inline void TypeText(const QString& text) {
+    for (const QChar c : text) {
+        QTest::keyClick(Window()->windowHandle(), c.toLatin1());
+    }
 }
 
 // Clicks into the field, selects all of it and types `text` one key at a time; an empty text
@@ -196,6 +191,12 @@ inline QString SwatchImageDiffers(QColor colour) {
         return QStringLiteral("no backing image");
     }
     return FirstOtherPixel(*image, image->rect(), colour);
+}
+
+// The colour a person sees in the middle of the swatch.
+inline QColor SwatchColour() {
+    QWidget* swatch = Widget(Swatch);
+    return swatch->grab().toImage().pixelColor(swatch->rect().center());
 }
 
 // What the swatch shows on screen inside its 2-pixel border.
