@@ -152,33 +152,32 @@ class Desktop:
         os.environ.update({key: self.env[key] for key in (
             "DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
 
-    def _start_x_server(self):
+    def _spawn_reporting(self, argv_for_fd, name, what):
+        """Starts the program that argv_for_fd(fd) names, which writes one line to that fd once
+        it is ready, and returns the line."""
         read_end, write_end = os.pipe()
         try:
-            self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                        f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
-                       "xvfb", pass_fds=(write_end,))
+            self.spawn(argv_for_fd(write_end), name, pass_fds=(write_end,))
             os.close(write_end)
             write_end = -1
-            display = _read_line(read_end, START_TIMEOUT, "Xvfb's display number")
+            return _read_line(read_end, START_TIMEOUT, what)
         finally:
             os.close(read_end)
             if write_end >= 0:
                 os.close(write_end)
+
+    def _start_x_server(self):
+        display = self._spawn_reporting(
+            lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0",
+                        f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
+            "xvfb", "Xvfb's display number")
         self.env["DISPLAY"] = ":" + display
 
     def _start_session_bus(self):
-        read_end, write_end = os.pipe()
-        try:
-            self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                        f"--print-address={write_end}"], "dbus", pass_fds=(write_end,))
-            os.close(write_end)
-            write_end = -1
-            address = _read_line(read_end, START_TIMEOUT, "the session bus's address")
-        finally:
-            os.close(read_end)
-            if write_end >= 0:
-                os.close(write_end)
+        address = self._spawn_reporting(
+            lambda fd: ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                        f"--print-address={fd}"],
+            "dbus", "the session bus's address")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def _start_window_manager(self):
