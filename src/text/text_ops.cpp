@@ -30,32 +30,51 @@ bool OccursAt(std::string_view text, std::size_t at, std::string_view probe, std
     return true;
 }
 
-// Offset of the first `probe` (non-empty) at or after `from`, or npos. Pasted texts can be
-// megabytes long, so candidates are found by their first byte before the whole probe is compared.
-std::size_t FindFrom(std::string_view text, std::string_view probe, std::size_t from,
-                     std::uint32_t mode) {
-    const char first = FoldCase(probe.front());
-    const bool fold = (mode & kIgnoreCase) != 0 && first >= 'a' && first <= 'z';
-    if (!fold) {
-        if ((mode & kIgnoreCase) == 0) {
-            return from >= text.size() ? std::string_view::npos : text.find(probe, from);
+// Finds a probe (non-empty) again and again in one text. Pasted texts can be megabytes long, so
+// candidates are found by their first byte before the whole probe is compared.
+class Finder {
+public:
+    Finder(std::string_view text, std::string_view probe, std::uint32_t mode)
+        : m_text(text),
+          m_probe(probe),
+          m_mode(mode),
+          m_first(FoldCase(probe.front())),
+          m_either_case((mode & kIgnoreCase) != 0 && m_first >= 'a' && m_first <= 'z') {}
+
+    // Offset of the first occurrence at or after `from`, or npos.
+    std::size_t Next(std::size_t from) const {
+        if (m_either_case) {
+            return NextOfLetter(from);
         }
-        for (std::size_t at = text.find(probe.front(), from); at != std::string_view::npos;
-             at = text.find(probe.front(), at + 1)) {
-            if (OccursAt(text, at, probe, mode)) {
+        if ((m_mode & kIgnoreCase) == 0) {
+            return from >= m_text.size() ? std::string_view::npos : m_text.find(m_probe, from);
+        }
+        for (std::size_t at = m_text.find(m_first, from); at != std::string_view::npos;
+             at = m_text.find(m_first, at + 1)) {
+            if (OccursAt(m_text, at, m_probe, m_mode)) {
                 return at;
             }
         }
         return std::string_view::npos;
     }
-    // For a letter, setting bit 5 maps exactly its two cases onto the lower-case one.
-    for (std::size_t at = from; at < text.size(); ++at) {
-        if ((text[at] | 0x20) == first && OccursAt(text, at, probe, mode)) {
-            return at;
+
+private:
+    std::size_t NextOfLetter(std::size_t from) const {
+        // For a letter, setting bit 5 maps exactly its two cases onto the lower-case one.
+        for (std::size_t at = from; at < m_text.size(); ++at) {
+            if ((m_text[at] | 0x20) == m_first && OccursAt(m_text, at, m_probe, m_mode)) {
+                return at;
+            }
         }
+        return std::string_view::npos;
     }
-    return std::string_view::npos;
-}
+
+    std::string_view m_text;
+    std::string_view m_probe;
+    std::uint32_t m_mode;
+    char m_first;
+    bool m_either_case;
+};
 
 // The digit value of `c` in `base` (2, 10 or 16), or -1 when `c` is no digit of it.
 int DigitValue(char c, unsigned base) {
@@ -149,18 +168,21 @@ std::string RemoveAll(std::string_view text, std::string_view probe, std::uint32
     }
     const std::size_t copied_ahead =
         start > 1 ? std::min(text.size(), static_cast<std::size_t>(start) - 1) : 0;
-    std::string result(text.substr(0, copied_ahead));
-    result.reserve(text.size());
+    // Written in place: the result is never longer than the text.
+    std::string result(text.size(), '\0');
+    char* out = std::copy_n(text.data(), copied_ahead, result.data());
+    const Finder finder(text, probe, mode);
     std::size_t at = copied_ahead;
     while (at < text.size()) {
-        const std::size_t found = FindFrom(text, probe, at, mode);
+        const std::size_t found = finder.Next(at);
         const std::size_t copy_end = found == std::string_view::npos ? text.size() : found;
-        result.append(text.substr(at, copy_end - at));
+        out = std::copy(text.data() + at, text.data() + copy_end, out);
         if (found == std::string_view::npos) {
             break;
         }
         at = found + probe.size();
     }
+    result.resize(static_cast<std::size_t>(out - result.data()));
     return result;
 }
 
@@ -199,7 +221,7 @@ std::int32_t FindText(std::string_view text, std::string_view probe, std::int32_
         return 0;
     }
     const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
-    const std::size_t found = FindFrom(text, probe, from, mode);
+    const std::size_t found = Finder(text, probe, mode).Next(from);
     return found == std::string_view::npos ? 0 : static_cast<std::int32_t>(found + 1);
 }
 
