@@ -12,9 +12,7 @@
 namespace kivo::toolkit {
 namespace {
 
-QString FromText(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using detail::FromText;
 
 // The window's controls in creation order, less its decorations; a reader walks these.
 class WindowAccessible : public QAccessibleWidget {

@@ -10,13 +10,8 @@
 namespace kivo::toolkit {
 namespace {
 
-QString FromText(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToText(const QString& text) {
-    return text.toUtf8().toStdString();
-}
+using detail::FromText;
+using detail::ToText;
 
 Qt::WindowFlags WindowFlagsFor(std::uint32_t options) {
     // Fixed size: no minimise, no maximise, no sizing border.

@@ -11,11 +11,20 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "toolkit.h"
 
 namespace kivo::toolkit::detail {
+
+// The program's texts are bytes in UTF-8; Qt's are QStrings. Every crossing goes through these.
+inline QString FromText(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string ToText(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 // True between ToolkitStart and ToolkitStop while a QApplication is there to run widgets.
 bool IsStarted();
