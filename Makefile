@@ -60,18 +60,14 @@ check-format:
 format:
 	git ls-files -- '*.cpp' '*.h' | xargs clang-format -i
 
-# The benchmarks of the core, the window's update cycle, the preset fill and huge pastes; the
-# desktop ones (bench/startup.py, bench/keystroke_latency.py) run against build/bench too.
-BENCHMARKS := kivo-bench-core kivo-bench-ui kivo-bench-presets kivo-bench-huge
+# Every benchmark that bench/CMakeLists.txt registers; the desktop ones (bench/startup.py,
+# bench/keystroke_latency.py) run against build/bench too.
 bench:
 	@tools/install-deps.sh build test
 	@echo "==> Configuring and building the benchmarks"
 	cmake --preset bench
 	cmake --build --preset bench --parallel $(JOBS)
-	@for benchmark in $(BENCHMARKS); do \
-		echo "==> $$benchmark"; \
-		QT_QPA_PLATFORM=offscreen build/bench/bin/$$benchmark || exit 1; \
-	done
+	cmake --build --preset bench --target kivo-run-benchmarks
 
 clean:
 	rm -rf build

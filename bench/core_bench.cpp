@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "encodings.h"
-#include "field_parsing.h"
+#include "model/encodings.h"
+#include "model/field_parsing.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <cstdint>
 #include <string>
 
-#include "colour_chooser.h"
-#include "colour_state.h"
-#include "controls.h"
-#include "field_parsing.h"
-#include "qt_toolkit.h"
-#include "toolkit.h"
-#include "update_cycle.h"
+#include "model/colour_state.h"
+#include "model/field_parsing.h"
+#include "toolkit/testing.h"
+#include "toolkit/toolkit.h"
+#include "ui/colour_chooser.h"
+#include "ui/controls.h"
+#include "ui/update_cycle.h"
 
 namespace {
 
@@ -92,8 +92,8 @@ void ReportPerMebibyte(benchmark::State& state, std::size_t mebibytes) {
 void BM_Paste(benchmark::State& state, const Field& field, std::size_t mebibytes) {
     const auto texts = Pastes(field, mebibytes);
     const std::array<QString, 2> pastes = {ToQString(texts[0]), ToQString(texts[1])};
-    QWidget* window = kivo::toolkit::WidgetOf(kivo::ui::MainWindow);
-    auto* edit = qobject_cast<QLineEdit*>(kivo::toolkit::WidgetOf(field.number));
+    QWidget* window = kivo::toolkit::testing::WidgetOf(kivo::ui::MainWindow);
+    auto* edit = qobject_cast<QLineEdit*>(kivo::toolkit::testing::WidgetOf(field.number));
     edit->setFocus();
     // Copying to the clipboard comes before the person's keystrokes and is not timed.
     const auto paste = [window] {
@@ -124,7 +124,7 @@ void BM_Handler(benchmark::State& state, const Field& field, std::size_t mebibyt
     const auto texts = Pastes(field, mebibytes);
     // A focused field repaints its whole line at every blink of its cursor, and the swatch's
     // immediate repaint would take that along.
-    kivo::toolkit::WidgetOf(kivo::ui::MainWindow)->setFocus();
+    kivo::toolkit::testing::WidgetOf(kivo::ui::MainWindow)->setFocus();
     std::size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     kivo::toolkit::ToolkitStart();
     if (!kivo::ui::OpenMainWindow() ||
-        !QTest::qWaitForWindowExposed(kivo::toolkit::WidgetOf(kivo::ui::MainWindow))) {
+        !QTest::qWaitForWindowExposed(kivo::toolkit::testing::WidgetOf(kivo::ui::MainWindow))) {
         kivo::toolkit::ToolkitStop();
         return 1;
     }

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "colour_chooser.h"
-#include "controls.h"
-#include "preset_colours.h"
-#include "preset_list.h"
-#include "toolkit.h"
+#include "presets/preset_colours.h"
+#include "toolkit/toolkit.h"
+#include "ui/colour_chooser.h"
+#include "ui/controls.h"
+#include "ui/preset_list.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void BM_FillPresetList(benchmark::State& state) {
         const std::int64_t before = HeapInUse();
         state.ResumeTiming();
 
-        kivo::presets::FillPresetList();
+        kivo::ui::FillPresetList();
 
         state.PauseTiming();
         heap_added += HeapInUse() - before;

@@ -9,12 +9,13 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
-#include "colour_chooser.h"
-#include "colour_state.h"
-#include "controls.h"
-#include "qt_toolkit.h"
-#include "toolkit.h"
-#include "update_cycle.h"
+#include "model/colour_state.h"
+#include "toolkit/testing.h"
+#include "toolkit/toolkit.h"
+#include "ui/colour_chooser.h"
+#include "ui/controls.h"
+#include "ui/swatch.h"
+#include "ui/update_cycle.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void SendKey(QWidget* target, Qt::Key key, const QString& text) {
 // again with Backspace, so that the colour changes each time.
 void BM_Keystroke(benchmark::State& state, ControlNumber field, const char* start, Qt::Key key,
                   const char* key_text) {
-    auto* edit = qobject_cast<QLineEdit*>(kivo::toolkit::WidgetOf(field));
+    auto* edit = qobject_cast<QLineEdit*>(kivo::toolkit::testing::WidgetOf(field));
     kivo::toolkit::SetControlText(field, start);
     edit->setFocus();
     edit->end(false);
@@ -70,7 +71,7 @@ void BM_FieldHandler(benchmark::State& state, ControlNumber field, kivo::toolkit
 
 // One arrow step, alternately right and left.
 void BM_SliderStep(benchmark::State& state) {
-    auto* slider = qobject_cast<QScrollBar*>(kivo::toolkit::WidgetOf(kivo::ui::RedSlider));
+    auto* slider = qobject_cast<QScrollBar*>(kivo::toolkit::testing::WidgetOf(kivo::ui::RedSlider));
     bool right = true;
     for (auto _ : state) {
         slider->triggerAction(right ? QAbstractSlider::SliderSingleStepAdd

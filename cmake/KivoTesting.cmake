@@ -10,14 +10,36 @@ function(kivo_add_gtest name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# A Qt Test binary; it runs on the offscreen platform unless the caller's environment says otherwise.
+# A Qt Test binary. CTest always runs it on the offscreen platform, whatever the caller's
+# QT_QPA_PLATFORM says; a test that needs a real X server is registered through run_on_x11.sh.
 function(kivo_add_qtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets)
     kivo_set_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION
         "QT_QPA_PLATFORM=set:offscreen")
+endfunction()
+
+# Sets `out` to the programs of the list that this machine lacks, joined by ", "; empty when
+# every one is there.
+function(kivo_missing_programs out)
+    set(missing "")
+    foreach(program IN LISTS ARGN)
+        string(MAKE_C_IDENTIFIER "KIVO_HAVE_${program}" variable)
+        find_program(${variable} ${program} NO_CACHE)
+        if(NOT ${variable})
+            list(APPEND missing ${program})
+        endif()
+    endforeach()
+    list(JOIN missing ", " missing)
+    set(${out} "${missing}" PARENT_SCOPE)
+endfunction()
+
+# A test that cannot run on this machine: it reports itself skipped and says what is missing
+# (tools/packages-test.txt lists the packages that bring it).
+function(kivo_add_skipped_test name missing)
+    add_test(NAME ${name} COMMAND sh -c "echo 'Skipped, this machine lacks: ${missing}'; exit 77")
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()

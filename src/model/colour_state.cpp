@@ -1,4 +1,4 @@
-#include "colour_state.h"
+#include "model/colour_state.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
-#include "encodings.h"
+#include "model/encodings.h"
 
-#include "text_ops.h"
+#include "text/text_ops.h"
 
 namespace kivo::model {
 namespace {

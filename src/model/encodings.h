@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "colour_state.h"
+#include "model/colour_state.h"
 
 namespace kivo::model {
 

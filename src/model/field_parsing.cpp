@@ -1,6 +1,6 @@
-#include "field_parsing.h"
+#include "model/field_parsing.h"
 
-#include "text_ops.h"
+#include "text/text_ops.h"
 
 namespace kivo::model {
 namespace {

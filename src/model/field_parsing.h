@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "colour_state.h"
+#include "model/colour_state.h"
 
 namespace kivo::model {
 

@@ -1,6 +1,6 @@
 // Generated, do not edit; rerun: python3 tools/generate_preset_colours.py PATH/preset-colours.csv
 
-#include "preset_colours.h"
+#include "presets/preset_colours.h"
 
 namespace kivo::presets {
 

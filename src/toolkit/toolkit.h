@@ -50,8 +50,6 @@ inline constexpr std::uint32_t kSystemMenu = 1u << 2;
 namespace label_options {
 inline constexpr std::uint32_t kCentred = 1u << 0;
 inline constexpr std::uint32_t kSunkenBorder = 1u << 1;
-// Decoration only: shown as usual, but left out of what a screen reader walks through.
-inline constexpr std::uint32_t kDecorative = 1u << 2;
 }  // namespace label_options
 
 namespace field_options {
@@ -101,11 +99,6 @@ void SetControlText(ControlNumber number, const std::string& text);
 
 // A list gives its current entry's text, "" while none is current.
 std::string GetControlText(ControlNumber number);
-
-// What a screen reader announces for the window or a control: a name that says what it is, and
-// a description of what it shows. Nothing on the screen changes.
-void SetAccessibleName(ControlNumber number, const std::string& name);
-void SetAccessibleDescription(ControlNumber number, const std::string& description);
 
 // The position is held within the slider's range.
 void SetSliderPosition(ControlNumber number, std::int32_t position);

@@ -1,15 +1,17 @@
-#include "colour_chooser.h"
+#include "ui/colour_chooser.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "colour_state.h"
-#include "controls.h"
-#include "encodings.h"
-#include "preset_list.h"
-#include "toolkit.h"
-#include "update_cycle.h"
+#include "model/colour_state.h"
+#include "model/encodings.h"
+#include "toolkit/accessibility.h"
+#include "toolkit/toolkit.h"
+#include "ui/channels.h"
+#include "ui/controls.h"
+#include "ui/preset_list.h"
+#include "ui/update_cycle.h"
 
 namespace kivo::ui {
 
@@ -30,8 +32,8 @@ constexpr std::int32_t kSliderPage = 4;
 enum class Kind { Label, Slider, ValueBox, TextField, Canvas, DropDownList };
 using enum Kind;
 
-// One control of the window. `options` belongs to the row's kind; `channel` and `divisor` are
-// used by sliders and value boxes only, which start from the channel's current value.
+// One control of the window. `options` belongs to the row's kind; `channel` is used by sliders
+// and value boxes only, which start from the channel's current value.
 struct ControlRow {
     Kind kind;
     ControlNumber number;
@@ -41,8 +43,7 @@ struct ControlRow {
     std::int32_t height;
     std::string_view text;
     std::uint32_t options;
-    std::int32_t ColourState::*channel;
-    std::int32_t divisor;
+    const Channel* channel;
 };
 
 constexpr std::uint32_t kCentredLabel = toolkit::label_options::kCentred;
@@ -54,33 +55,29 @@ constexpr std::uint32_t kSunkenCanvas = toolkit::canvas_options::kSunkenBorder;
 constexpr std::uint32_t kEditable = 0;
 constexpr std::uint32_t kNone = 0;
 
-constexpr std::int32_t ColourState::*kRed = &ColourState::red;
-constexpr std::int32_t ColourState::*kGreen = &ColourState::green;
-constexpr std::int32_t ColourState::*kBlue = &ColourState::blue;
-
 // In creation order, which is also the keyboard focus order.
 // clang-format off
 constexpr std::array<ControlRow, 20> kControls{{
-    {Label,        RedCaption,    10,  10,  140, 20,  "Red",           kCentredLabel, nullptr, 0},
-    {Label,        RedFrame,      8,   30,  254, 24,  " ",             kFrameLabel,   nullptr, 0},
-    {Slider,       RedSlider,     10,  32,  250, 20,  "",              kNone,         kRed,    0},
-    {ValueBox,     RedValue,      180, 10,  70,  20,  "",              kValueBox,     kRed,    8},
-    {Label,        GreenCaption,  10,  60,  140, 20,  "Green",         kCentredLabel, nullptr, 0},
-    {Label,        GreenFrame,    8,   80,  254, 24,  " ",             kFrameLabel,   nullptr, 0},
-    {Slider,       GreenSlider,   10,  82,  250, 20,  "",              kNone,         kGreen,  0},
-    {ValueBox,     GreenValue,    180, 60,  70,  20,  "",              kValueBox,     kGreen,  4},
-    {Label,        BlueCaption,   10,  110, 140, 20,  "Blue",          kCentredLabel, nullptr, 0},
-    {Label,        BlueFrame,     8,   130, 254, 24,  " ",             kFrameLabel,   nullptr, 0},
-    {Slider,       BlueSlider,    10,  132, 250, 20,  "",              kNone,         kBlue,   0},
-    {ValueBox,     BlueValue,     180, 110, 70,  20,  "",              kValueBox,     kBlue,   8},
-    {Canvas,       Swatch,        270, 10,  120, 145, "",              kSunkenCanvas, nullptr, 0},
-    {Label,        RgbCaption,    10,  165, 120, 20,  "RGB( R, G, B)", kNone,         nullptr, 0},
-    {Label,        Hex888Caption, 140, 165, 120, 20,  "24bit 888",     kNone,         nullptr, 0},
-    {Label,        Hex565Caption, 270, 165, 120, 20,  "16bit 565",     kNone,         nullptr, 0},
-    {TextField,    Hex565Field,   270, 185, 120, 30,  " ",             kEditable,     nullptr, 0},
-    {TextField,    Hex888Field,   140, 185, 120, 30,  " ",             kEditable,     nullptr, 0},
-    {TextField,    RgbField,      10,  185, 120, 30,  " ",             kEditable,     nullptr, 0},
-    {DropDownList, PresetList,    10,  220, 380, 30,  "",              kNone,         nullptr, 0},
+    {Label,        RedCaption,    10,  10,  140, 20,  "Red",           kCentredLabel, nullptr},
+    {Label,        RedFrame,      8,   30,  254, 24,  " ",             kFrameLabel,   nullptr},
+    {Slider,       RedSlider,     10,  32,  250, 20,  "",              kNone,         &kRed},
+    {ValueBox,     RedValue,      180, 10,  70,  20,  "",              kValueBox,     &kRed},
+    {Label,        GreenCaption,  10,  60,  140, 20,  "Green",         kCentredLabel, nullptr},
+    {Label,        GreenFrame,    8,   80,  254, 24,  " ",             kFrameLabel,   nullptr},
+    {Slider,       GreenSlider,   10,  82,  250, 20,  "",              kNone,         &kGreen},
+    {ValueBox,     GreenValue,    180, 60,  70,  20,  "",              kValueBox,     &kGreen},
+    {Label,        BlueCaption,   10,  110, 140, 20,  "Blue",          kCentredLabel, nullptr},
+    {Label,        BlueFrame,     8,   130, 254, 24,  " ",             kFrameLabel,   nullptr},
+    {Slider,       BlueSlider,    10,  132, 250, 20,  "",              kNone,         &kBlue},
+    {ValueBox,     BlueValue,     180, 110, 70,  20,  "",              kValueBox,     &kBlue},
+    {Canvas,       Swatch,        270, 10,  120, 145, "",              kSunkenCanvas, nullptr},
+    {Label,        RgbCaption,    10,  165, 120, 20,  "RGB( R, G, B)", kNone,         nullptr},
+    {Label,        Hex888Caption, 140, 165, 120, 20,  "24bit 888",     kNone,         nullptr},
+    {Label,        Hex565Caption, 270, 165, 120, 20,  "16bit 565",     kNone,         nullptr},
+    {TextField,    Hex565Field,   270, 185, 120, 30,  " ",             kEditable,     nullptr},
+    {TextField,    Hex888Field,   140, 185, 120, 30,  " ",             kEditable,     nullptr},
+    {TextField,    RgbField,      10,  185, 120, 30,  " ",             kEditable,     nullptr},
+    {DropDownList, PresetList,    10,  220, 380, 30,  "",              kNone,         nullptr},
 }};
 // clang-format on
 static_assert(kControls[12].number == Swatch && kControls[12].width == kSwatchWidth &&
@@ -120,7 +117,7 @@ constexpr std::array<Binding, 7> kBindings{{
     {RgbField, OnRgbFieldChange, toolkit::kChangeEvent},
     {Hex565Field, OnHex565FieldChange, toolkit::kChangeEvent},
     {Hex888Field, OnHex888FieldChange, toolkit::kChangeEvent},
-    {PresetList, presets::OnPresetChange, toolkit::kChangeEvent},
+    {PresetList, OnPresetChange, toolkit::kChangeEvent},
 }};
 
 // What a control fails to become is simply absent; the rest of the window works without it.
@@ -133,12 +130,13 @@ void MakeControl(const ControlRow& row) {
         case Kind::Slider:
             toolkit::MakeSlider(row.number, row.x, row.y, row.width, row.height, kSliderMinimum,
                                 kSliderMaximum, kSliderPage);
-            toolkit::SetSliderPosition(row.number, model::CurrentColour().*row.channel);
+            toolkit::SetSliderPosition(row.number, model::CurrentColour().*row.channel->value);
             break;
         case Kind::ValueBox:
             toolkit::MakeTextField(
                 row.number, row.x, row.y, row.width, row.height,
-                model::ValueText(model::CurrentColour().*row.channel, row.divisor), row.options);
+                model::ValueText(model::CurrentColour().*row.channel->value, row.channel->divisor),
+                row.options);
             break;
         case Kind::TextField:
             toolkit::MakeTextField(row.number, row.x, row.y, row.width, row.height, text,
@@ -179,7 +177,7 @@ bool OpenMainWindow() {
         toolkit::BindHandler(binding.number, binding.handler, binding.event_type);
     }
     RefreshOutputs(model::UpdateSource::All);
-    presets::FillPresetList();
+    FillPresetList();
     return true;
 }
 

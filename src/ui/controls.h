@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "toolkit.h"
+#include "toolkit/toolkit.h"
 
 // The numbers that name the window and its twenty controls in every toolkit call.
 namespace kivo::ui {

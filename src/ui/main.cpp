@@ -1,4 +1,4 @@
-#include "colour_chooser.h"
+#include "ui/colour_chooser.h"
 
 int main() {
     return kivo::ui::RunColourChooser();

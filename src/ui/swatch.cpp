@@ -1,10 +1,13 @@
+#include "ui/swatch.h"
+
 #include <cstdint>
 #include <string>
 
-#include "controls.h"
-#include "text_ops.h"
-#include "toolkit.h"
-#include "update_cycle.h"
+#include "model/colour_state.h"
+#include "text/text_ops.h"
+#include "toolkit/accessibility.h"
+#include "toolkit/toolkit.h"
+#include "ui/controls.h"
 
 namespace kivo::ui {
 

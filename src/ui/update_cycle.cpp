@@ -1,30 +1,20 @@
-#include "update_cycle.h"
+#include "ui/update_cycle.h"
 
 #include <array>
 #include <cstdint>
 
-#include "controls.h"
-#include "encodings.h"
-#include "field_parsing.h"
-#include "toolkit.h"
+#include "model/encodings.h"
+#include "model/field_parsing.h"
+#include "toolkit/toolkit.h"
+#include "ui/channels.h"
+#include "ui/controls.h"
+#include "ui/swatch.h"
 
 namespace kivo::ui {
 
 namespace {
 
 using model::ColourState;
-
-struct Channel {
-    std::int32_t ColourState::*value;
-    ControlNumber slider;
-    ControlNumber value_box;
-    std::int32_t divisor;
-};
-
-constexpr Channel kRed{&ColourState::red, RedSlider, RedValue, model::kRedDivisor};
-constexpr Channel kGreen{&ColourState::green, GreenSlider, GreenValue, model::kGreenDivisor};
-constexpr Channel kBlue{&ColourState::blue, BlueSlider, BlueValue, model::kBlueDivisor};
-constexpr std::array<Channel, 3> kChannels{kRed, kGreen, kBlue};
 
 void WriteValueBox(const Channel& channel) {
     toolkit::SetControlText(

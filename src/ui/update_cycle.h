@@ -3,7 +3,7 @@
 // The handlers bound to the window's controls and the two routines that bring every output in
 // line with the colour. A handler first sets the colour from its control, then updates the rest.
 
-#include "colour_state.h"
+#include "model/colour_state.h"
 
 namespace kivo::ui {
 
@@ -13,9 +13,6 @@ void RefreshOutputs(model::UpdateSource source);
 // Moves the three sliders to the channels (held at the slider's ends) and rewrites the three
 // value boxes with the channels themselves.
 void SyncSliders();
-
-// Paints the swatch with the current colour; leaves it as it was when it cannot be drawn on.
-void FillSwatch();
 
 void OnRedSlider();
 void OnGreenSlider();

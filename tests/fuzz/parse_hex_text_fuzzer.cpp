@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "colour_state.h"
-#include "encodings.h"
-#include "field_parsing.h"
 #include "fuzz_check.h"
+#include "model/colour_state.h"
+#include "model/encodings.h"
+#include "model/field_parsing.h"
 #include "reference_text.h"
-#include "text_ops.h"
+#include "text/text_ops.h"
 
 namespace {
 

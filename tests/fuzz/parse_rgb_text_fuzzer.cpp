@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "colour_state.h"
-#include "encodings.h"
-#include "field_parsing.h"
 #include "fuzz_check.h"
+#include "model/colour_state.h"
+#include "model/encodings.h"
+#include "model/field_parsing.h"
 #include "reference_text.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "fuzz_check.h"
 #include "reference_text.h"
-#include "text_ops.h"
+#include "text/text_ops.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "colour_state.h"
+#include "model/colour_state.h"
 
 namespace kivo::fuzz::reference {
 
@@ -27,8 +27,9 @@ std::int32_t FindText(std::string_view text, std::string_view probe, std::int32_
 // Occurrences of `find` (non-empty) in one left-to-right pass, never overlapping.
 std::size_t CountOccurrences(std::string_view text, std::string_view find);
 
-// Reads the maximal run of digits and sums it from the right (hex and binary from their last 16
-// and 64 digits), so it shares no loop with the Horner scheme of the program.
+// Takes blanks, a sign and a base mark off the front as marks from tables, then sums the maximal
+// run of digits from the right (hex and binary from their last 16 and 64 digits), so it shares
+// neither the prefix reading nor the Horner loop of the program.
 std::int64_t ParseValue(std::string_view text);
 
 // The field parsing as a chain of the literal operations above, halving runs of spaces by

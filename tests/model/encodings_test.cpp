@@ -1,4 +1,4 @@
-#include "encodings.h"
+#include "model/encodings.h"
 
 #include <gtest/gtest.h>
 

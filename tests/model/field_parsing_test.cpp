@@ -1,4 +1,4 @@
-#include "field_parsing.h"
+#include "model/field_parsing.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "encodings.h"
-#include "text_ops.h"
+#include "model/encodings.h"
+#include "text/text_ops.h"
 
 namespace kivo::model {
 namespace {

@@ -1,4 +1,4 @@
-#include "preset_colours.h"
+#include "presets/preset_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <tuple>
 #include <vector>
 
-#include "colour_state.h"
-#include "field_parsing.h"
+#include "model/colour_state.h"
+#include "model/field_parsing.h"
 
 namespace {
 

@@ -2,14 +2,8 @@
 // mouse or by keyboard, does to the rest of the window.
 
 #include <QAbstractItemView>
-#include <QAbstractSlider>
-#include <QApplication>
-#include <QColor>
 #include <QComboBox>
-#include <QImage>
-#include <QLineEdit>
 #include <QModelIndex>
-#include <QPixmap>
 #include <QPoint>
 #include <QStringList>
 #include <QTest>
@@ -18,40 +12,18 @@
 #include <string>
 #include <string_view>
 
-#include "colour_chooser.h"
-#include "controls.h"
-#include "preset_colours.h"
-#include "qt_toolkit.h"
-#include "toolkit.h"
+#include "presets/preset_colours.h"
+#include "support/window_driver.h"
+
+using namespace kivo::ui;
+using namespace kivo::ui::testing;
+
+Q_DECLARE_METATYPE(kivo::ui::testing::Reading)
 
 namespace {
 
-using kivo::toolkit::ControlNumber;
-namespace ui = kivo::ui;
-
-QWidget* Widget(ControlNumber number) {
-    QWidget* widget = kivo::toolkit::WidgetOf(number);
-    if (widget == nullptr) {
-        qFatal("control %d does not exist", number);
-    }
-    return widget;
-}
-
 QComboBox* List() {
-    return qobject_cast<QComboBox*>(Widget(ui::PresetList));
-}
-
-QString Shown(ControlNumber field) {
-    return qobject_cast<QLineEdit*>(Widget(field))->text();
-}
-
-int SliderAt(ControlNumber slider) {
-    return qobject_cast<QAbstractSlider*>(Widget(slider))->value();
-}
-
-QColor SwatchCentre() {
-    QWidget* swatch = Widget(ui::Swatch);
-    return swatch->grab().toImage().pixelColor(swatch->rect().center());
+    return qobject_cast<QComboBox*>(Widget(PresetList));
 }
 
 int RowOf(const QString& entry_start) {
@@ -79,54 +51,19 @@ bool PickByMouse(int row) {
     return QTest::qWaitFor([popup] { return !popup->isVisible(); });
 }
 
-// Everything a person reads off the window that a pick sets.
-struct Reading {
-    QString rgb_field;
-    QString hex888_field;
-    QString hex565_field;
-    int red_slider = 0;
-    int green_slider = 0;
-    int blue_slider = 0;
-    QString red_value;
-    QString green_value;
-    QString blue_value;
-    QColor swatch;
-
-    friend bool operator==(const Reading&, const Reading&) = default;
-};
-
-Reading ReadWindow() {
-    return {Shown(ui::RgbField),     Shown(ui::Hex888Field),    Shown(ui::Hex565Field),
-            SliderAt(ui::RedSlider), SliderAt(ui::GreenSlider), SliderAt(ui::BlueSlider),
-            Shown(ui::RedValue),     Shown(ui::GreenValue),     Shown(ui::BlueValue),
-            SwatchCentre()};
-}
-
 // A colour as the window shows it after the pick of its entry.
 Reading Expected(const QString& rgb_field, const QString& hex888, const QString& hex565, int red,
                  int green, int blue, const QString& red_value, const QString& green_value,
                  const QString& blue_value) {
-    return {rgb_field, hex888,    hex565,      red,        green,
-            blue,      red_value, green_value, blue_value, QColor(red, green, blue)};
-}
-
-// What QCOMPARE prints when two readings differ.
-char* toString(const Reading& reading) {
-    const QString text =
-        QStringLiteral(
-            "rgb \"%1\", 888 \"%2\", 565 \"%3\", sliders %4/%5/%6, values \"%7\" \"%8\" "
-            "\"%9\", swatch %10")
-            .arg(reading.rgb_field, reading.hex888_field, reading.hex565_field)
-            .arg(reading.red_slider)
-            .arg(reading.green_slider)
-            .arg(reading.blue_slider)
-            .arg(reading.red_value, reading.green_value, reading.blue_value, reading.swatch.name());
-    return qstrdup(text.toUtf8().constData());
+    return {rgb_field,
+            hex888,
+            hex565,
+            {red, green, blue},
+            {red_value, green_value, blue_value},
+            QColor(red, green, blue)};
 }
 
 }  // namespace
-
-Q_DECLARE_METATYPE(Reading)
 
 class PresetListTest : public QObject {
     Q_OBJECT
@@ -145,14 +82,11 @@ private slots:
 };
 
 void PresetListTest::init() {
-    kivo::toolkit::ToolkitStart();
-    QVERIFY(ui::OpenMainWindow());
-    QWidget* window = Widget(ui::MainWindow);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(StartWindow());
 }
 
 void PresetListTest::cleanup() {
-    kivo::toolkit::ToolkitStop();
+    StopWindow();
 }
 
 void PresetListTest::startUp_holdsEveryEntryInTableOrder_andShowsNone() {
@@ -171,7 +105,7 @@ void PresetListTest::startUp_holdsEveryEntryInTableOrder_andShowsNone() {
 
     QCOMPARE(list->currentIndex(), -1);
     QCOMPARE(list->currentText(), QString());
-    QCOMPARE(kivo::toolkit::GetControlText(ui::PresetList), std::string());
+    QCOMPARE(kivo::toolkit::GetControlText(PresetList), std::string());
 }
 
 void PresetListTest::pickByMouse_setsEveryDisplay_data() {
@@ -214,70 +148,77 @@ void PresetListTest::pickByMouse_setsEveryDisplay() {
 void PresetListTest::pickByKeyboard_appliesTheEntryReached_data() {
     QTest::addColumn<QTestEventList>("keys");
     QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("rgb");
+    QTest::addColumn<QColor>("colour");
 
     QTestEventList down;
     down.addKeyClick(Qt::Key_Down);
-    QTest::newRow("down from no entry") << down << "AcidGreen = RGB(176, 191, 26)";
+    QTest::newRow("down from no entry") << down << "AcidGreen = RGB(176, 191, 26)"
+                                        << " RGB(176, 191, 26)" << QColor(176, 191, 26);
 
     QTestEventList end;
     end.addKeyClick(Qt::Key_End);
-    QTest::newRow("end") << end << "Zomp = RGB(57, 167, 142)";
+    QTest::newRow("end") << end << "Zomp = RGB(57, 167, 142)"
+                         << " RGB(57, 167, 142)" << QColor(57, 167, 142);
 
     QTestEventList end_up = end;
     end_up.addKeyClick(Qt::Key_Up);
-    QTest::newRow("end, then up") << end_up << "ZinnwalditeBrown = RGB(44, 22, 8)";
+    QTest::newRow("end, then up") << end_up << "ZinnwalditeBrown = RGB(44, 22, 8)"
+                                  << " RGB(44, 22, 8)" << QColor(44, 22, 8);
 
     QTestEventList end_home = end;
     end_home.addKeyClick(Qt::Key_Home);
-    QTest::newRow("end, then home") << end_home << "AcidGreen = RGB(176, 191, 26)";
+    QTest::newRow("end, then home") << end_home << "AcidGreen = RGB(176, 191, 26)"
+                                    << " RGB(176, 191, 26)" << QColor(176, 191, 26);
 
     QTestEventList peach;
     peach.addKeyClicks("Pea");
-    QTest::newRow("typing \"Pea\"") << peach << "Peach = RGB(255, 229, 180)";
+    QTest::newRow("typing \"Pea\"") << peach << "Peach = RGB(255, 229, 180)"
+                                    << " RGB(255, 229, 180)" << QColor(255, 229, 180);
 
     QTestEventList peach_down = peach;
     peach_down.addKeyClick(Qt::Key_Down);
-    QTest::newRow("typing \"Pea\", then down") << peach_down << "Peach_ = RGB(255, 203, 164)";
+    QTest::newRow("typing \"Pea\", then down") << peach_down << "Peach_ = RGB(255, 203, 164)"
+                                               << " RGB(255, 203, 164)" << QColor(255, 203, 164);
 
     QTestEventList black;
     black.addKeyClicks("Black");
-    QTest::newRow("typing \"Black\"") << black << "Black = RGB(0, 0, 0)";
+    QTest::newRow("typing \"Black\"") << black << "Black = RGB(0, 0, 0)"
+                                      << " RGB(0, 0, 0)" << QColor(0, 0, 0);
 }
 
 void PresetListTest::pickByKeyboard_appliesTheEntryReached() {
     QFETCH(QTestEventList, keys);
     QFETCH(QString, entry);
+    QFETCH(QString, rgb);
+    QFETCH(QColor, colour);
 
     // The list is the tab stop after the RGB field.
-    QTest::mouseClick(Widget(ui::RgbField), Qt::LeftButton);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ClickOn(RgbField);
+    PressKey(Qt::Key_Tab);
     QComboBox* list = List();
     QVERIFY(list->hasFocus());
 
     keys.simulate(list);
 
     QCOMPARE(list->currentText(), entry);
-    const QString rgb = entry.mid(entry.indexOf('=') + 1);
-    QCOMPARE(Shown(ui::RgbField), rgb);
-    const QStringList values = rgb.mid(5, rgb.size() - 6).split(", ");
-    QCOMPARE(SliderAt(ui::RedSlider), values.at(0).toInt());
-    QCOMPARE(SliderAt(ui::GreenSlider), values.at(1).toInt());
-    QCOMPARE(SliderAt(ui::BlueSlider), values.at(2).toInt());
-    QCOMPARE(SwatchCentre(),
-             QColor(values.at(0).toInt(), values.at(1).toInt(), values.at(2).toInt()));
+    QCOMPARE(Text(RgbField), rgb);
+    const Reading shown = ReadWindow();
+    QCOMPARE(shown.sliders, (std::array<int, 3>{colour.red(), colour.green(), colour.blue()}));
+    QCOMPARE(shown.swatch, colour);
 }
 
 void PresetListTest::pickAgain_afterSliderMove_appliesTheEntryAgain() {
     const int acid_green = RowOf("AcidGreen = ");
     QVERIFY(PickByMouse(acid_green));
     const Reading picked = ReadWindow();
-    QCOMPARE(picked.red_slider, 176);
+    QCOMPARE(picked.sliders[0], 176);
 
     // A click at the slider's far end, on its arrow or the track beside it.
-    QWidget* red = Widget(ui::RedSlider);
+    QWidget* red = Widget(RedSlider);
     QTest::mouseClick(red, Qt::LeftButton, {}, QPoint(red->width() - 3, red->height() / 2));
-    QVERIFY(SliderAt(ui::RedSlider) > 176);
-    QVERIFY(Shown(ui::RgbField) != picked.rgb_field);
+    QVERIFY(Slider(RedSlider)->value() > 176);
+    QVERIFY(Text(RgbField) != picked.rgb);
     QCOMPARE(List()->currentText(), QStringLiteral("AcidGreen = RGB(176, 191, 26)"));
 
     QVERIFY(PickByMouse(acid_green));

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "toolkit.h"
-#include "window_driver.h"
+#include "support/window_driver.h"
+#include "toolkit/toolkit.h"
 
 namespace kivo::stress {
 
@@ -25,7 +25,7 @@ using ui::testing::TypeText;
 using ui::testing::Window;
 
 inline std::size_t QueueLength() {
-    return toolkit::QueuedEvents().size();
+    return toolkit::testing::QueuedEvents().size();
 }
 
 // Takes every queued event, as the main loop would; WaitEvent does not block while one waits.

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTest>
 #include <cstdio>
+#include <utility>
 
 #include "stress_window.h"
 
@@ -13,6 +14,8 @@ using namespace kivo::stress;
 using kivo::ui::Hex565Field;
 using kivo::ui::Hex888Field;
 using kivo::ui::RgbField;
+using kivo::ui::testing::Reading;
+using kivo::ui::testing::ReadWindow;
 
 namespace {
 
@@ -29,40 +32,20 @@ QString Mebibyte(const QString& head, const QString& filler, const QString& tail
     return text + tail;
 }
 
-// What the window shows for a colour in 0..255; the field being edited keeps its own text.
-struct Shown {
-    QString rgb;
-    QString hex888;
-    QString hex565;
-    QColor colour;
-};
-
-void CheckShows(ControlNumber edited, const Shown& shown) {
-    if (edited != RgbField) {
-        QCOMPARE(Field(RgbField)->text(), shown.rgb);
-    }
-    if (edited != Hex888Field) {
-        QCOMPARE(Field(Hex888Field)->text(), shown.hex888);
-    }
-    if (edited != Hex565Field) {
-        QCOMPARE(Field(Hex565Field)->text(), shown.hex565);
-    }
-    const QColor& c = shown.colour;
-    QCOMPARE(Slider(kivo::ui::RedSlider)->value(), c.red());
-    QCOMPARE(Slider(kivo::ui::GreenSlider)->value(), c.green());
-    QCOMPARE(Slider(kivo::ui::BlueSlider)->value(), c.blue());
-    QCOMPARE(Field(kivo::ui::RedValue)->text(),
-             QStringLiteral("%1 / %2").arg(c.red()).arg(c.red() / 8));
-    QCOMPARE(Field(kivo::ui::GreenValue)->text(),
-             QStringLiteral("%1 / %2").arg(c.green()).arg(c.green() / 4));
-    QCOMPARE(Field(kivo::ui::BlueValue)->text(),
-             QStringLiteral("%1 / %2").arg(c.blue()).arg(c.blue() / 8));
-    QCOMPARE(SwatchColour(), c);
+// What the window shows, with the edited field's own text taken out and given back apart: a
+// mebibyte is compared on its own, not printed.
+Reading ReadOthers(ControlNumber edited, QString* own) {
+    Reading reading = ReadWindow();
+    QString& text = edited == RgbField      ? reading.rgb
+                    : edited == Hex888Field ? reading.hex888
+                                            : reading.hex565;
+    *own = std::exchange(text, QString());
+    return reading;
 }
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Shown)
+Q_DECLARE_METATYPE(kivo::ui::testing::Reading)
 
 class HugePaste : public QObject {
     Q_OBJECT
@@ -74,51 +57,63 @@ private Q_SLOTS:
     void pasteMebibyte_data() {
         QTest::addColumn<ControlNumber>("field");
         QTest::addColumn<QString>("pasted");
-        QTest::addColumn<Shown>("shown");
+        QTest::addColumn<Reading>("shown");
         QTest::addColumn<Qt::Key>("moveKey");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<Shown>("shownAfterTyping");
+        QTest::addColumn<Reading>("shownAfterTyping");
 
         // Half a million separators drop out; a digit typed in front becomes the first value.
         QTest::newRow("rgb-separators")
             << RgbField
             << Mebibyte(QStringLiteral("RGB("), QStringLiteral(", "), QStringLiteral("10, 20, 30)"))
-            << Shown{{}, QStringLiteral("&H0A141E"), QStringLiteral("&H08A3"), QColor(10, 20, 30)}
-            << Qt::Key_Home << QStringLiteral("5")
-            << Shown{{}, QStringLiteral("&H050A14"), QStringLiteral("&H0042"), QColor(5, 10, 20)};
+            << Reading{{},
+                       "&H0A141E",
+                       "&H08A3",
+                       {10, 20, 30},
+                       {"10 / 1", "20 / 5", "30 / 3"},
+                       QColor(10, 20, 30)}
+            << Qt::Key_Home << QStringLiteral("5") << Reading{{},
+                                                              "&H050A14",
+                                                              "&H0042",
+                                                              {5, 10, 20},
+                                                              {"5 / 0", "10 / 2", "20 / 2"},
+                                                              QColor(5, 10, 20)};
         // Half a million "&h" marks are removed; a digit typed at the end shifts the number.
         QTest::newRow("888-marks")
             << Hex888Field << Mebibyte({}, QStringLiteral("&h"), QStringLiteral("ff8000"))
-            << Shown{QStringLiteral("RGB( 255, 128, 0)"),
-                     {},
-                     QStringLiteral("&HFC00"),
-                     QColor(255, 128, 0)}
+            << Reading{"RGB( 255, 128, 0)",
+                       {},
+                       "&HFC00",
+                       {255, 128, 0},
+                       {"255 / 31", "128 / 32", "0 / 0"},
+                       QColor(255, 128, 0)}
             << Qt::Key_End << QStringLiteral("1")
-            << Shown{QStringLiteral("RGB( 248, 0, 1)"),
-                     {},
-                     QStringLiteral("&HF800"),
-                     QColor(248, 0, 1)};
+            << Reading{"RGB( 248, 0, 1)", {}, "&HF800", {248, 0, 1}, {"248 / 31", "0 / 0", "1 / 0"},
+                       QColor(248, 0, 1)};
         // A mebibyte of hex digits is worth its last ones.
         QTest::newRow("565-digits")
             << Hex565Field << Mebibyte({}, QStringLiteral("F"), QStringLiteral("F"))
-            << Shown{QStringLiteral("RGB( 248, 252, 248)"),
-                     QStringLiteral("&HF8FCF8"),
-                     {},
-                     QColor(248, 252, 248)}
-            << Qt::Key_End << QStringLiteral("0")
-            << Shown{QStringLiteral("RGB( 248, 252, 128)"),
-                     QStringLiteral("&HF8FC80"),
-                     {},
-                     QColor(248, 252, 128)};
+            << Reading{"RGB( 248, 252, 248)",
+                       "&HF8FCF8",
+                       {},
+                       {248, 252, 248},
+                       {"248 / 31", "252 / 63", "248 / 31"},
+                       QColor(248, 252, 248)}
+            << Qt::Key_End << QStringLiteral("0") << Reading{"RGB( 248, 252, 128)",
+                                                             "&HF8FC80",
+                                                             {},
+                                                             {248, 252, 128},
+                                                             {"248 / 31", "252 / 63", "128 / 16"},
+                                                             QColor(248, 252, 128)};
     }
 
     void pasteMebibyte() {
         QFETCH(ControlNumber, field);
         QFETCH(QString, pasted);
-        QFETCH(Shown, shown);
+        QFETCH(Reading, shown);
         QFETCH(Qt::Key, moveKey);
         QFETCH(QString, typed);
-        QFETCH(Shown, shownAfterTyping);
+        QFETCH(Reading, shownAfterTyping);
 
         QLineEdit* edit = Field(field);
         ClickAt(edit, edit->rect().center());
@@ -129,14 +124,15 @@ private Q_SLOTS:
         PressKey(Qt::Key_V, Qt::ControlModifier);
         std::printf("%s: peak RSS %ld KiB before the paste, %ld KiB after\n",
                     QTest::currentDataTag(), peak_before, MemoryKiB("VmHWM"));
-        QCOMPARE(edit->text().size(), kMebibyte);
-        QVERIFY(edit->text() == pasted);
-        CheckShows(field, shown);
+        QString own;
+        QCOMPARE(ReadOthers(field, &own), shown);
+        QCOMPARE(own.size(), kMebibyte);
+        QVERIFY(own == pasted);
 
         PressKey(moveKey);
         TypeText(typed);
-        QCOMPARE(edit->text().size(), kMebibyte + typed.size());
-        CheckShows(field, shownAfterTyping);
+        QCOMPARE(ReadOthers(field, &own), shownAfterTyping);
+        QCOMPARE(own.size(), kMebibyte + typed.size());
     }
 };
 

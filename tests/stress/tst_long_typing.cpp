@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "stress_window.h"
-#include "update_cycle.h"
+#include "ui/update_cycle.h"
 
 using namespace kivo::stress;
 using kivo::ui::RgbField;

@@ -19,17 +19,17 @@
 #include <utility>
 #include <vector>
 
-#include "colour_chooser.h"
-#include "controls.h"
-#include "preset_list.h"
-#include "qt_toolkit.h"
-#include "slider_parts.h"
-#include "toolkit.h"
-#include "update_cycle.h"
+#include "support/slider_parts.h"
+#include "toolkit/testing.h"
+#include "toolkit/toolkit.h"
+#include "ui/colour_chooser.h"
+#include "ui/controls.h"
 
 namespace kivo::ui::testing {
 
-// How often each control's handler ran, and the slider position each slider handler saw.
+// How often each control's handler ran, and the slider position each slider handler saw. The
+// toolkit reports every run of a binding the program made, so a handler bound to the wrong
+// control or for the wrong events shows here.
 struct HandlerLog {
     std::array<int, PresetList + 1> runs{};
     std::vector<std::pair<ControlNumber, int>> slider_positions;
@@ -48,35 +48,22 @@ inline HandlerLog& Log() {
     return log;
 }
 
-template <ControlNumber kNumber, toolkit::Handler kHandler>
-void Counted() {
-    ++Log().runs[static_cast<std::size_t>(kNumber)];
-    if (kNumber == RedSlider || kNumber == GreenSlider || kNumber == BlueSlider) {
-        Log().slider_positions.emplace_back(kNumber, toolkit::GetSliderPosition(kNumber));
-    }
-    kHandler();
-}
-
-// Puts a counting wrapper around each real handler, bound for the same events as the window.
-inline void BindCountingHandlers() {
-    toolkit::BindHandler(RedSlider, Counted<RedSlider, OnRedSlider>, toolkit::kAnyEvent);
-    toolkit::BindHandler(GreenSlider, Counted<GreenSlider, OnGreenSlider>, toolkit::kAnyEvent);
-    toolkit::BindHandler(BlueSlider, Counted<BlueSlider, OnBlueSlider>, toolkit::kAnyEvent);
-    toolkit::BindHandler(RgbField, Counted<RgbField, OnRgbFieldChange>, toolkit::kChangeEvent);
-    toolkit::BindHandler(Hex565Field, Counted<Hex565Field, OnHex565FieldChange>,
-                         toolkit::kChangeEvent);
-    toolkit::BindHandler(Hex888Field, Counted<Hex888Field, OnHex888FieldChange>,
-                         toolkit::kChangeEvent);
-    toolkit::BindHandler(PresetList, Counted<PresetList, presets::OnPresetChange>,
-                         toolkit::kChangeEvent);
-}
-
 inline void ClearLog() {
     Log() = HandlerLog{};
 }
 
+inline void CountRun(ControlNumber number) {
+    if (number < 0 || number > PresetList) {
+        return;
+    }
+    ++Log().runs[static_cast<std::size_t>(number)];
+    if (number == RedSlider || number == GreenSlider || number == BlueSlider) {
+        Log().slider_positions.emplace_back(number, toolkit::GetSliderPosition(number));
+    }
+}
+
 inline QWidget* Widget(ControlNumber number) {
-    return toolkit::WidgetOf(number);
+    return toolkit::testing::WidgetOf(number);
 }
 inline QWidget* Window() {
     return Widget(MainWindow);
@@ -88,13 +75,16 @@ inline QScrollBar* Slider(ControlNumber number) {
     return qobject_cast<QScrollBar*>(Widget(number));
 }
 
+// What a field or value box holds, as the program reads it.
 inline QString Text(ControlNumber number) {
-    return Field(number)->text();
+    return QString::fromStdString(toolkit::GetControlText(number));
 }
 
 // Starts the toolkit and opens the window as the program does, then waits until it is active.
+// From here on every handler run is counted in Log().
 inline bool StartWindow() {
     toolkit::ToolkitStart();
+    toolkit::testing::ObserveHandlerRuns(CountRun);
     if (!OpenMainWindow()) {
         return false;
     }
@@ -104,6 +94,7 @@ inline bool StartWindow() {
 
 inline void StopWindow() {
     toolkit::ToolkitStop();
+    toolkit::testing::ObserveHandlerRuns(nullptr);
 }
 
 // The point of `local` in `widget`, as the window system sees it in the top-level window.
@@ -161,6 +152,37 @@ inline void ReplaceByPasting(ControlNumber number, const QString& text) {
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
 }
 
+// Everything a person reads off the window that an edit, a pick or a slider sets: the three
+// fields, the slider positions, the value boxes and the colour in the middle of the swatch.
+struct Reading {
+    QString rgb;
+    QString hex888;
+    QString hex565;
+    std::array<int, 3> sliders{};
+    std::array<QString, 3> values;
+    QColor swatch;
+
+    friend bool operator==(const Reading&, const Reading&) = default;
+};
+
+// What QCOMPARE prints for a reading.
+inline char* toString(const Reading& reading) {
+    const QString text =
+        QStringLiteral(
+            "fields \"%1\" \"%2\" \"%3\", sliders %4 %5 %6, values \"%7\" \"%8\" \"%9\", "
+            "swatch %10")
+            .arg(reading.rgb, reading.hex888, reading.hex565)
+            .arg(reading.sliders[0])
+            .arg(reading.sliders[1])
+            .arg(reading.sliders[2])
+            .arg(reading.values[0], reading.values[1], reading.values[2])
+            .arg(QStringLiteral("(%1, %2, %3)")
+                     .arg(reading.swatch.red())
+                     .arg(reading.swatch.green())
+                     .arg(reading.swatch.blue()));
+    return qstrdup(text.toUtf8().constData());
+}
+
 // Empty when every pixel of `area` has the colour, else where and what the first other one is.
 inline QString FirstOtherPixel(const QImage& image, QRect area, QColor colour) {
     if (!image.rect().contains(area)) {
@@ -186,7 +208,7 @@ inline QString FirstOtherPixel(const QImage& image, QRect area, QColor colour) {
 
 // The swatch's backing image, whole.
 inline QString SwatchImageDiffers(QColor colour) {
-    const QImage* image = toolkit::CanvasImage(Swatch);
+    const QImage* image = toolkit::testing::CanvasImage(Swatch);
     if (image == nullptr) {
         return QStringLiteral("no backing image");
     }
@@ -203,6 +225,15 @@ inline QColor SwatchColour() {
 inline QString SwatchScreenDiffers(QColor colour) {
     const QImage shown = Widget(Swatch)->grab().toImage();
     return FirstOtherPixel(shown, QRect(2, 2, kSwatchWidth - 4, kSwatchHeight - 4), colour);
+}
+
+inline Reading ReadWindow() {
+    return {Text(RgbField),
+            Text(Hex888Field),
+            Text(Hex565Field),
+            {Slider(RedSlider)->value(), Slider(GreenSlider)->value(), Slider(BlueSlider)->value()},
+            {Text(RedValue), Text(GreenValue), Text(BlueValue)},
+            SwatchColour()};
 }
 
 }  // namespace kivo::ui::testing

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "qt_toolkit.h"
-#include "toolkit.h"
+#include "toolkit/testing.h"
+#include "toolkit/toolkit.h"
 
 namespace kivo::toolkit::testing {
 

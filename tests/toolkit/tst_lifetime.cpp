@@ -3,10 +3,11 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "qt_toolkit.h"
-#include "toolkit.h"
+#include "toolkit/testing.h"
+#include "toolkit/toolkit.h"
 
 using namespace kivo::toolkit;
+using namespace kivo::toolkit::testing;
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 
-#include "slider_parts.h"
+#include "support/slider_parts.h"
 #include "toolkit_fixture.h"
 
 using namespace kivo::toolkit;

@@ -1,7 +1,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "window_driver.h"
+#include "support/window_driver.h"
 
 using namespace kivo::ui;
 using namespace kivo::ui::testing;

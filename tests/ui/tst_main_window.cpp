@@ -1,8 +1,9 @@
 #include <QApplication>
-#include <QClipboard>
 #include <QTest>
 
-#include "window_driver.h"
+#include "support/window_driver.h"
+#include "ui/preset_list.h"
+#include "ui/update_cycle.h"
 
 using namespace kivo::ui;
 using namespace kivo::ui::testing;
@@ -16,11 +17,7 @@ private slots:
 
     void startUp_showsTheStartingColourEverywhere();
     void startUp_focusesNothing();
-    void window_hasItsInnerAreaAndTitle();
     void programWrites_runNoHandler();
-    void tab_visitsTheTabStopsInCreationOrderAndWraps();
-    void shiftTab_withNothingFocused_landsOnPresetList();
-    void valueBox_takesFocusAndCopiesButCannotBeEdited();
     void swatchClick_changesNothingAndKeepsTheFocus();
     void frameClick_onItsSlider_movesTheSlider_data();
     void frameClick_onItsSlider_movesTheSlider();
@@ -49,54 +46,19 @@ void MainWindowTest::startUp_focusesNothing() {
     }
 }
 
-void MainWindowTest::window_hasItsInnerAreaAndTitle() {
-    QCOMPARE(Window()->size(), QSize(400, 260));
-    QCOMPARE(Window()->windowTitle(), QStringLiteral("Kivo TFT Colour chooser"));
-}
-
 void MainWindowTest::programWrites_runNoHandler() {
-    BindCountingHandlers();
+    ClearLog();
     kivo::model::CurrentColour() = {300, -5, 1000};
     RefreshOutputs(kivo::model::UpdateSource::All);
     SyncSliders();
-    kivo::presets::FillPresetList();
+    FillPresetList();
     QCOMPARE(Log().Total(), 0);
     QCOMPARE(Text(RgbField), QStringLiteral("RGB( 300, -5, 1000)"));
     QCOMPARE(Slider(RedSlider)->value(), 257);
 }
 
-void MainWindowTest::tab_visitsTheTabStopsInCreationOrderAndWraps() {
-    PressKey(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), Widget(RedValue));
-    for (ControlNumber next :
-         {GreenValue, BlueValue, Hex565Field, Hex888Field, RgbField, PresetList, RedValue}) {
-        PressKey(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), Widget(next));
-    }
-    PressKey(Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), Widget(PresetList));
-}
-
-void MainWindowTest::shiftTab_withNothingFocused_landsOnPresetList() {
-    PressKey(Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), Widget(PresetList));
-}
-
-void MainWindowTest::valueBox_takesFocusAndCopiesButCannotBeEdited() {
-    BindCountingHandlers();
-    ClickOn(GreenValue);
-    QCOMPARE(QApplication::focusWidget(), Widget(GreenValue));
-    QTest::keyClicks(Field(GreenValue), QStringLiteral("9"));
-    QTest::keyClick(Field(GreenValue), Qt::Key_Backspace);
-    QCOMPARE(Text(GreenValue), QStringLiteral("127 / 31"));
-    QTest::keyClick(Field(GreenValue), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(Field(GreenValue), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("127 / 31"));
-    QCOMPARE(Log().Total(), 0);
-}
-
 void MainWindowTest::swatchClick_changesNothingAndKeepsTheFocus() {
-    BindCountingHandlers();
+    ClearLog();
     ClickOn(Hex888Field);
     ClickOn(Swatch);
     QCOMPARE(QApplication::focusWidget(), Widget(Hex888Field));

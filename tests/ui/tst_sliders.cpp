@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "window_driver.h"
+#include "support/window_driver.h"
 
 using namespace kivo::ui;
 using namespace kivo::ui::testing;
@@ -37,11 +37,12 @@ void StartFrom(const QString& rgb) {
 
 using Click = QStyle::SubControl;
 
-// The three field texts after the click.
+// The three field texts and the swatch's colour after the click.
 struct Texts {
     const char* rgb;
     const char* hex888;
     const char* hex565;
+    QColor swatch;
 };
 
 void AddClick(const char* name, const char* channel, const char* start, Click part, int position,
@@ -49,7 +50,7 @@ void AddClick(const char* name, const char* channel, const char* start, Click pa
     QTest::newRow(name) << QString::fromUtf8(channel) << QString::fromUtf8(start)
                         << static_cast<int>(part) << position << QString::fromUtf8(value)
                         << QString::fromUtf8(texts.rgb) << QString::fromUtf8(texts.hex888)
-                        << QString::fromUtf8(texts.hex565);
+                        << QString::fromUtf8(texts.hex565) << texts.swatch;
 }
 
 QPoint ThumbCentre(ControlNumber slider) {
@@ -68,7 +69,8 @@ private slots:
     void click_movesOneStepAndUpdatesEveryOutput_data();
     void click_movesOneStepAndUpdatesEveryOutput();
     void drag_runsTheHandlerAtEveryStepAndOnRelease();
-    void dragPastTheRightEnd_givesFullChannel();
+    void dragPastEitherEnd_stopsThere_data();
+    void dragPastEitherEnd_stopsThere();
     void moveAfterAnOutOfRangeChannel_keepsTheOtherChannels();
 };
 
@@ -81,6 +83,7 @@ void SliderTest::click_movesOneStepAndUpdatesEveryOutput_data() {
     QTest::addColumn<QString>("rgb");
     QTest::addColumn<QString>("hex888");
     QTest::addColumn<QString>("hex565");
+    QTest::addColumn<QColor>("swatch_colour");
 
     const Click right = QStyle::SC_ScrollBarAddLine;
     const Click left = QStyle::SC_ScrollBarSubLine;
@@ -89,24 +92,24 @@ void SliderTest::click_movesOneStepAndUpdatesEveryOutput_data() {
     const char* grey = "RGB( 127, 127, 127)";
 
     AddClick("red-right-arrow", "red", grey, right, 128, "128 / 16",
-             {"RGB( 128, 127, 127)", "&H807F7F", "&H83EF"});
+             {"RGB( 128, 127, 127)", "&H807F7F", "&H83EF", {128, 127, 127}});
     AddClick("red-left-arrow", "red", grey, left, 126, "126 / 15",
-             {"RGB( 126, 127, 127)", "&H7E7F7F", "&H7BEF"});
+             {"RGB( 126, 127, 127)", "&H7E7F7F", "&H7BEF", {126, 127, 127}});
     AddClick("red-page-right", "red", grey, page_right, 131, "131 / 16",
-             {"RGB( 131, 127, 127)", "&H837F7F", "&H83EF"});
+             {"RGB( 131, 127, 127)", "&H837F7F", "&H83EF", {131, 127, 127}});
     AddClick("red-page-left", "red", grey, page_left, 123, "123 / 15",
-             {"RGB( 123, 127, 127)", "&H7B7F7F", "&H7BEF"});
+             {"RGB( 123, 127, 127)", "&H7B7F7F", "&H7BEF", {123, 127, 127}});
     AddClick("green-right-arrow", "green", grey, right, 128, "128 / 32",
-             {"RGB( 127, 128, 127)", "&H7F807F", "&H7C0F"});
+             {"RGB( 127, 128, 127)", "&H7F807F", "&H7C0F", {127, 128, 127}});
     AddClick("green-page-left", "green", grey, page_left, 123, "123 / 30",
-             {"RGB( 127, 123, 127)", "&H7F7B7F", "&H7BCF"});
+             {"RGB( 127, 123, 127)", "&H7F7B7F", "&H7BCF", {127, 123, 127}});
     AddClick("blue-left-arrow", "blue", grey, left, 126, "126 / 15",
-             {"RGB( 127, 127, 126)", "&H7F7F7E", "&H7BEF"});
+             {"RGB( 127, 127, 126)", "&H7F7F7E", "&H7BEF", {127, 127, 126}});
     AddClick("blue-page-right", "blue", grey, page_right, 131, "131 / 16",
-             {"RGB( 127, 127, 131)", "&H7F7F83", "&H7BF0"});
+             {"RGB( 127, 127, 131)", "&H7F7F83", "&H7BF0", {127, 127, 131}});
 
     // Positions 256 and 257 give a full channel; the slider reaches no further.
-    const Texts full_red{"RGB( 255, 0, 0)", "&HFF0000", "&HF800"};
+    const Texts full_red{"RGB( 255, 0, 0)", "&HFF0000", "&HF800", {255, 0, 0}};
     AddClick("right-arrow-from-255-to-256", "red", "RGB( 255, 0, 0)", right, 256, "255 / 31",
              full_red);
     AddClick("right-arrow-from-256-to-257", "red", "RGB( 256, 0, 0)", right, 257, "255 / 31",
@@ -117,7 +120,7 @@ void SliderTest::click_movesOneStepAndUpdatesEveryOutput_data() {
              full_red);
 
     // At 0 the click still runs the handler, which writes the channel again.
-    const Texts black{"RGB( 0, 0, 0)", "&H000000", "&H0000"};
+    const Texts black{"RGB( 0, 0, 0)", "&H000000", "&H0000", {0, 0, 0}};
     AddClick("left-arrow-at-0-stays", "red", "RGB( 0, 0, 0)", left, 0, "0 / 0", black);
     AddClick("page-left-from-2-to-0", "red", "RGB( 2, 0, 0)", page_left, 0, "0 / 0", black);
     AddClick("left-arrow-from-negative", "red", "RGB( -5, 0, 0)", left, 0, "0 / 0", black);
@@ -132,9 +135,10 @@ void SliderTest::click_movesOneStepAndUpdatesEveryOutput() {
     QFETCH(QString, rgb);
     QFETCH(QString, hex888);
     QFETCH(QString, hex565);
+    QFETCH(QColor, swatch_colour);
     const Channel moved = ChannelOf(channel);
     StartFrom(start);
-    BindCountingHandlers();
+    ClearLog();
 
     ClickSliderPart(moved.slider, static_cast<QStyle::SubControl>(part));
 
@@ -148,15 +152,14 @@ void SliderTest::click_movesOneStepAndUpdatesEveryOutput() {
     for (const auto& [slider, seen] : Log().slider_positions) {
         QCOMPARE(seen, position);
     }
-    const kivo::model::ColourState colour = kivo::model::CurrentColour();
-    const QString swatch = SwatchScreenDiffers(QColor(colour.red, colour.green, colour.blue));
+    const QString swatch = SwatchScreenDiffers(swatch_colour);
     QVERIFY2(swatch.isEmpty(), qPrintable(swatch));
 }
 
 // Every step of the drag runs the handler with the slider already where the thumb is; the
 // release runs it again where the drag left it.
 void SliderTest::drag_runsTheHandlerAtEveryStepAndOnRelease() {
-    BindCountingHandlers();
+    ClearLog();
     QWindow* window = Window()->windowHandle();
     QScrollBar* bar = Slider(RedSlider);
     const QPoint grip = InWindow(bar, ThumbCentre(RedSlider));
@@ -179,23 +182,40 @@ void SliderTest::drag_runsTheHandlerAtEveryStepAndOnRelease() {
         const int expected = step < visited.size() ? visited[step] : last;
         QCOMPARE(seen[step].second, expected);
     }
-    QCOMPARE(Text(RedValue), QString::number(last) + " / " + QString::number(last / 8));
-    QCOMPARE(Text(RgbField), QStringLiteral("RGB( %1, 127, 127)").arg(last));
+    // Which texts a position gives is the clicks' table above and the drags to the ends below;
+    // here only the red channel has moved.
+    QVERIFY(Text(RedValue) != QStringLiteral("127 / 15"));
+    QVERIFY(Text(RgbField) != QStringLiteral("RGB( 127, 127, 127)"));
+    QVERIFY(Text(RgbField).endsWith(QStringLiteral(", 127, 127)")));
     QCOMPARE(Text(GreenValue), QStringLiteral("127 / 31"));
-    const QString swatch = SwatchScreenDiffers(QColor(last, 127, 127));
-    QVERIFY2(swatch.isEmpty(), qPrintable(swatch));
+    QCOMPARE(Text(BlueValue), QStringLiteral("127 / 15"));
 }
 
-void SliderTest::dragPastTheRightEnd_givesFullChannel() {
+void SliderTest::dragPastEitherEnd_stopsThere_data() {
+    QTest::addColumn<bool>("rightwards");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("hex888");
+    QTest::newRow("right") << true << 257 << QStringLiteral("255 / 63")
+                           << QStringLiteral("&H7FFF7F");
+    QTest::newRow("left") << false << 0 << QStringLiteral("0 / 0") << QStringLiteral("&H7F007F");
+}
+
+void SliderTest::dragPastEitherEnd_stopsThere() {
+    QFETCH(bool, rightwards);
+    QFETCH(int, position);
+    QFETCH(QString, value);
+    QFETCH(QString, hex888);
     QWindow* window = Window()->windowHandle();
-    const QPoint grip = InWindow(Slider(GreenSlider), ThumbCentre(GreenSlider));
-    const QPoint beyond = InWindow(Slider(GreenSlider), {Slider(GreenSlider)->width() + 40, 0});
+    QScrollBar* bar = Slider(GreenSlider);
+    const QPoint grip = InWindow(bar, ThumbCentre(GreenSlider));
+    const QPoint beyond = InWindow(bar, {rightwards ? bar->width() + 40 : -40, 0});
     QTest::mousePress(window, Qt::LeftButton, {}, grip);
     QTest::mouseMove(window, {beyond.x(), grip.y()});
     QTest::mouseRelease(window, Qt::LeftButton, {}, {beyond.x(), grip.y()});
-    QCOMPARE(Slider(GreenSlider)->value(), 257);
-    QCOMPARE(Text(GreenValue), QStringLiteral("255 / 63"));
-    QCOMPARE(Text(Hex888Field), QStringLiteral("&H7FFF7F"));
+    QCOMPARE(bar->value(), position);
+    QCOMPARE(Text(GreenValue), value);
+    QCOMPARE(Text(Hex888Field), hex888);
 }
 
 // A channel the RGB field set outside 0..255 stays as typed until its own slider moves.

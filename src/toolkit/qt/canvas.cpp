@@ -1,5 +1,7 @@
 // The canvas control, its backing image and drawing on it.
 
+#include "toolkit/qt/canvas.h"
+
 #include <qdrawutil.h>
 
 #include <QMouseEvent>
@@ -9,7 +11,7 @@
 #include <limits>
 #include <map>
 
-#include "qt_widgets.h"
+#include "toolkit/qt/registry.h"
 
 namespace kivo::toolkit {
 namespace {

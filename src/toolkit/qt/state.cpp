@@ -9,9 +9,12 @@
 #include <map>
 #include <memory>
 
-#include "qt_toolkit.h"
-#include "qt_widgets.h"
-#include "toolkit.h"
+#include "toolkit/qt/accessibility.h"
+#include "toolkit/qt/canvas.h"
+#include "toolkit/qt/registry.h"
+#include "toolkit/qt/widgets.h"
+#include "toolkit/testing.h"
+#include "toolkit/toolkit.h"
 
 namespace kivo::toolkit {
 namespace {
@@ -66,6 +69,7 @@ struct State {
     int program_changes = 0;
     QPointer<detail::Window> current_window;
     std::unique_ptr<UniformStyle> style;
+    testing::HandlerObserver observer = nullptr;
 };
 
 State& TheState() {
@@ -115,6 +119,9 @@ void Raise(EventKind kind, ControlNumber number, std::int32_t type) {
     if (entry->event_type == kAnyEvent || entry->event_type == type) {
         // Copied first: the handler may rebind its own control.
         const Handler handler = entry->handler;
+        if (state.observer != nullptr) {
+            state.observer(number);
+        }
         handler();
     }
 }
@@ -233,6 +240,8 @@ Event WaitEvent() {
     return event;
 }
 
+namespace testing {
+
 QWidget* WidgetOf(ControlNumber number) {
     return detail::Find(number);
 }
@@ -246,5 +255,11 @@ std::vector<Event> QueuedEvents() {
     const auto& queue = TheState().queue;
     return {queue.begin(), queue.end()};
 }
+
+void ObserveHandlerRuns(HandlerObserver observer) {
+    TheState().observer = observer;
+}
+
+}  // namespace testing
 
 }  // namespace kivo::toolkit

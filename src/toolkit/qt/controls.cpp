@@ -4,8 +4,12 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "qt_widgets.h"
-#include "toolkit.h"
+#include "toolkit/accessibility.h"
+#include "toolkit/qt/canvas.h"
+#include "toolkit/qt/registry.h"
+#include "toolkit/qt/text.h"
+#include "toolkit/qt/widgets.h"
+#include "toolkit/toolkit.h"
 
 namespace kivo::toolkit {
 namespace {

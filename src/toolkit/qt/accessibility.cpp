@@ -1,13 +1,18 @@
 // What screen readers learn about the window: the controls' names and descriptions, the window
 // as a window with its decorations left out, and the canvas as an image.
 
+#include "toolkit/accessibility.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <vector>
 
-#include "qt_widgets.h"
-#include "toolkit.h"
+#include "toolkit/qt/accessibility.h"
+#include "toolkit/qt/canvas.h"
+#include "toolkit/qt/registry.h"
+#include "toolkit/qt/text.h"
+#include "toolkit/qt/widgets.h"
 
 namespace kivo::toolkit {
 namespace {

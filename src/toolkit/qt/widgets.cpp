@@ -1,7 +1,7 @@
 // The window and the controls that raise events: the window's close request and tab order,
 // the slider's scroll notifications, the field's edits and the list's picks.
 
-#include "qt_widgets.h"
+#include "toolkit/qt/widgets.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <algorithm>
 #include <limits>
+
+#include "toolkit/qt/registry.h"
 
 namespace kivo::toolkit::detail {
 

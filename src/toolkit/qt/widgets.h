@@ -1,0 +1,90 @@
+#pragma once
+
+// The widgets behind the toolkit's window and its controls that raise events. Private to the
+// toolkit.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/toolkit.h"
+
+namespace kivo::toolkit::detail {
+
+// The top-level window. A close request becomes the window's close event and leaves it open;
+// Tab and Shift+Tab walk the tab stops in creation order.
+class Window : public QWidget {
+public:
+    explicit Window(ControlNumber number);
+
+    void AddTabStop(QWidget* control);
+
+    // A decoration is shown as usual but hidden from screen readers.
+    void AddDecoration(QWidget* control);
+    bool IsDecoration(const QWidget* control) const;
+
+    // Centres the outer frame on the screen, each side first capped at the screen's. The frame
+    // may be known only once the window system has framed the window, so it is done again then.
+    void CentreOnScreen();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void MoveToCentre();
+
+    ControlNumber m_number;
+    bool m_centre_when_framed = false;
+    QSize m_centred_outer_size;
+    std::vector<QPointer<QWidget>> m_tab_stops;
+    std::vector<QPointer<QWidget>> m_decorations;
+};
+
+// A horizontal scroll bar raising one scroll event per notification, after the position has
+// moved, and closing each mouse gesture with events that leave the position as it is.
+class Slider : public QScrollBar {
+public:
+    Slider(ControlNumber number, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void RaiseScroll();
+
+    ControlNumber m_number;
+    bool m_in_gesture = false;
+};
+
+// A single-line field raising a change event after every change of its text by the user.
+class TextField : public QLineEdit {
+public:
+    TextField(ControlNumber number, QWidget* parent);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    ControlNumber m_number;
+};
+
+// A non-editable drop-down list raising a change event on every pick, even of the current entry.
+class DropDownList : public QComboBox {
+public:
+    DropDownList(ControlNumber number, QWidget* parent);
+
+    void showPopup() override;
+
+private:
+    ControlNumber m_number;
+    bool m_popup_ready = false;
+};
+
+}  // namespace kivo::toolkit::detail

@@ -1,0 +1,30 @@
+#pragma once
+
+// For tests only: the Qt widgets behind the numbers, so that a test can act on them as a person
+// would and look at what the person sees, and a look at the toolkit's own bookkeeping. The
+// program itself never includes this header.
+
+#include <QImage>
+#include <QWidget>
+#include <vector>
+
+#include "toolkit/toolkit.h"
+
+namespace kivo::toolkit::testing {
+
+// The window or control behind a number, nullptr when the number names none. While no control
+// has the keyboard focus, the window itself holds it.
+QWidget* WidgetOf(ControlNumber number);
+
+// A canvas's backing image, nullptr when the number names no canvas.
+const QImage* CanvasImage(ControlNumber number);
+
+// The events waiting for WaitEvent, oldest first; looking does not take them.
+std::vector<Event> QueuedEvents();
+
+// Called with the control's number each time the toolkit runs a bound handler, just before it
+// runs; nullptr stops it. Tests count the runs of the bindings the program itself made.
+using HandlerObserver = void (*)(ControlNumber number);
+void ObserveHandlerRuns(HandlerObserver observer);
+
+}  // namespace kivo::toolkit::testing
