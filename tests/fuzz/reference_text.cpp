@@ -146,29 +146,36 @@ std::size_t CountOccurrences(std::string_view text, std::string_view find) {
 }
 
 std::int64_t ParseValue(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
-        ++at;
-    }
-    bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
-        negative = text[at] == '-';
-        ++at;
-    }
-    unsigned base = 10;
-    if (at < text.size() && text[at] == '$') {
-        base = 16;
-        ++at;
-    } else if (at < text.size() && text[at] == '%') {
-        base = 2;
-        ++at;
-    }
-    std::size_t end = at;
-    while (end < text.size() && DigitIn(text[end], base) >= 0) {
+    // The reading as three optional marks and a run of digits, each taken off the front of
+    // what is left: blanks, one sign, one base mark.
+    const std::size_t first = text.find_first_not_of(" \t");
+    std::string_view rest =
+        first == std::string_view::npos ? std::string_view() : text.substr(first);
+
+    struct Mark {
+        char mark;
+        unsigned meaning;  // the sign's negation (1) or the base
+    };
+    static constexpr std::array<Mark, 2> kSigns = {{{'-', 1}, {'+', 0}}};
+    static constexpr std::array<Mark, 2> kBases = {{{'$', 16}, {'%', 2}}};
+    const auto take = [&rest](const std::array<Mark, 2>& marks, unsigned otherwise) {
+        for (const Mark& mark : marks) {
+            if (rest.starts_with(mark.mark)) {
+                rest.remove_prefix(1);
+                return mark.meaning;
+            }
+        }
+        return otherwise;
+    };
+    const bool negative = take(kSigns, 0) == 1;
+    const unsigned base = take(kBases, 10);
+
+    std::size_t end = 0;
+    while (end < rest.size() && DigitIn(rest[end], base) >= 0) {
         ++end;
     }
     // Digits above bit 63 drop out of the sum, so hex and binary need only their last digits.
-    std::size_t kept = end - at;
+    std::size_t kept = end;
     if (base == 16) {
         kept = std::min<std::size_t>(kept, 16);
     } else if (base == 2) {
@@ -177,13 +184,10 @@ std::int64_t ParseValue(std::string_view text) {
     std::uint64_t value = 0;
     std::uint64_t weight = 1;
     for (std::size_t i = 0; i < kept; ++i) {
-        value += static_cast<std::uint64_t>(DigitIn(text[end - 1 - i], base)) * weight;
+        value += static_cast<std::uint64_t>(DigitIn(rest[end - 1 - i], base)) * weight;
         weight *= base;
     }
-    if (negative) {
-        value = 0 - value;
-    }
-    return static_cast<std::int64_t>(value);
+    return static_cast<std::int64_t>(negative ? 0 - value : value);
 }
 
 model::ColourState ParseRgbText(std::string_view text) {

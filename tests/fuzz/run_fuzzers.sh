@@ -11,7 +11,9 @@ set -euo pipefail
 build=$(cd "${1:?usage: run_fuzzers.sh BUILD_DIR}" && pwd)
 seconds=${FUZZ_SECONDS:-60}
 here=$(cd "$(dirname "$0")" && pwd)
-targets=(parse_value_fuzzer text_ops_fuzzer parse_rgb_text_fuzzer parse_hex_text_fuzzer)
+# The build lists the targets it made.
+[[ -f $build/fuzzers.txt ]] || { echo "no $build/fuzzers.txt: configure with the fuzz preset" >&2; exit 1; }
+mapfile -t targets <"$build/fuzzers.txt"
 
 failed=()
 for target in "${targets[@]}"; do
