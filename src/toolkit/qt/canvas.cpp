@@ -4,6 +4,8 @@
 
 #include <qdrawutil.h>
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -11,6 +13,7 @@
 #include <limits>
 #include <map>
 
+#include "toolkit/qt/menus.h"
 #include "toolkit/qt/registry.h"
 
 namespace kivo::toolkit {
@@ -75,6 +78,18 @@ void Canvas::mouseDoubleClickEvent(QMouseEvent* event) {
 void Canvas::wheelEvent(QWheelEvent* event) {
     event->accept();
     Raise(EventKind::Control, m_number, kMouseEvent);
+}
+
+// Only the program's entries: a canvas has none of its own.
+void Canvas::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu;
+    AddProgramEntries(m_number, &menu);
+    if (menu.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    menu.exec(event->globalPos());
 }
 
 QImage NewCanvasImage(std::int32_t width, std::int32_t height, bool border) {

@@ -11,6 +11,7 @@
 
 #include "toolkit/qt/accessibility.h"
 #include "toolkit/qt/canvas.h"
+#include "toolkit/qt/menus.h"
 #include "toolkit/qt/registry.h"
 #include "toolkit/qt/widgets.h"
 #include "toolkit/testing.h"
@@ -209,6 +210,7 @@ void ToolkitStop() {
         delete window.data();
     }
     state.entries.clear();
+    detail::ForgetMenus();
     state.queue.clear();
     state.current_window = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

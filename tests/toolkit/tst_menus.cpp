@@ -1,0 +1,166 @@
+// The program's context-menu entries on a canvas, as a person meets them with a right click,
+// and the window-wide shortcuts and close request.
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "toolkit/menus.h"
+#include "toolkit/shortcuts.h"
+#include "toolkit_fixture.h"
+
+using namespace kivo::toolkit;
+using namespace kivo::toolkit::testing;
+
+namespace {
+
+constexpr ControlNumber kCanvas = 17;
+constexpr ControlNumber kField = 18;
+
+std::vector<MenuEntry> CanvasEntries(ControlNumber) {
+    return {
+        {.text = "Copy as",
+         .entries = {{.text = "&H64BD", .detail = "RGB565", .id = 1},
+                     {.text = "#6495ED", .detail = "HTML / CSS", .id = 2}}},
+        {},
+        {.text = "Pick from screen", .detail = "Ctrl+P", .id = 3, .enabled = false},
+    };
+}
+
+std::vector<MenuEntry> NoEntries(ControlNumber) {
+    return {};
+}
+
+std::vector<std::pair<ControlNumber, std::int32_t>>& Choices() {
+    static std::vector<std::pair<ControlNumber, std::int32_t>> choices;
+    return choices;
+}
+
+void Choose(ControlNumber number, std::int32_t id) {
+    Choices().emplace_back(number, id);
+}
+
+int g_shortcut_runs = 0;
+
+void CountShortcut() {
+    ++g_shortcut_runs;
+}
+
+// What the open menu shows, one line per entry: its text and, after " | ", what stands at its
+// right; submenus are listed under their title, indented.
+QStringList Shown(const QMenu* menu, const QString& indent = {}) {
+    QStringList lines;
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            lines << indent + QStringLiteral("---");
+            continue;
+        }
+        const QStringList parts = action->text().split(QLatin1Char('\t'));
+        QString line = indent + parts.value(0).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        if (parts.size() > 1) {
+            line += QStringLiteral(" | ") + parts.value(1);
+        }
+        if (!action->isEnabled()) {
+            line += QStringLiteral(" (disabled)");
+        }
+        lines << line;
+        if (action->menu() != nullptr) {
+            lines << Shown(action->menu(), indent + QStringLiteral("  "));
+        }
+    }
+    return lines;
+}
+
+// Right-clicks the canvas and hands the menu that opens to `act`, then closes it; false when no
+// menu opened. The menu runs a loop of its own, so `act` runs from a timer inside it.
+template <class Act>
+bool WithCanvasMenu(Act act) {
+    bool opened = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            poll.stop();
+            opened = true;
+            act(menu);
+            menu->close();
+        }
+    });
+    poll.start(5);
+    QTest::mouseClick(TestWindowHandle(), Qt::RightButton, {},
+                      InWindow(WidgetOf(kCanvas), QPoint(5, 5)));
+    // The context menu comes with the click itself: once it returns, a menu has been and gone.
+    return opened;
+}
+
+}  // namespace
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(OpenTestWindow());
+        QVERIFY(MakeCanvas(kCanvas, 10, 10, 60, 40, canvas_options::kSunkenBorder) != 0);
+        QVERIFY(MakeTextField(kField, 10, 80, 100, 30, "text", 0) != 0);
+        Choices().clear();
+        g_shortcut_runs = 0;
+    }
+    void cleanup() { ToolkitStop(); }
+
+    void rightClick_showsTheProgramsEntriesAsTheyStand() {
+        SetContextMenu(kCanvas, CanvasEntries, Choose);
+        QStringList shown;
+        QVERIFY(WithCanvasMenu([&](QMenu* menu) { shown = Shown(menu); }));
+        QCOMPARE(shown, (QStringList{"Copy as", "  &H64BD | RGB565", "  #6495ED | HTML / CSS",
+                                     "---", "Pick from screen | Ctrl+P (disabled)"}));
+    }
+
+    void choosingAnEntry_runsTheChoiceWithItsId() {
+        SetContextMenu(kCanvas, CanvasEntries, Choose);
+        QVERIFY(WithCanvasMenu([](QMenu* menu) {
+            QMenu* copy_as = menu->actions().at(0)->menu();
+            copy_as->actions().at(1)->trigger();
+        }));
+        QCOMPARE(Choices(), (std::vector<std::pair<ControlNumber, std::int32_t>>{{kCanvas, 2}}));
+    }
+
+    void noEntries_opensNoMenu() {
+        QVERIFY(!WithCanvasMenu([](QMenu*) {}));
+        SetContextMenu(kCanvas, NoEntries, Choose);
+        QVERIFY(!WithCanvasMenu([](QMenu*) {}));
+        SetContextMenu(kCanvas, CanvasEntries, Choose);
+        SetContextMenu(kCanvas, nullptr, nullptr);
+        QVERIFY(!WithCanvasMenu([](QMenu*) {}));
+    }
+
+    void shortcut_runsFromAnyControlButNotForOtherKeys() {
+        QVERIFY(BindShortcut(kWindow, "Ctrl+Shift+K", CountShortcut) != 0);
+        PressKey(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(g_shortcut_runs, 1);
+        ClickOn(kField);
+        PressKey(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(g_shortcut_runs, 2);
+        PressKey(Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(g_shortcut_runs, 2);
+        QCOMPARE(GetControlText(kField), std::string("text"));
+    }
+
+    void shortcut_needsAWindowAndKeys() {
+        QCOMPARE(BindShortcut(kField, "Ctrl+K", CountShortcut), 0);
+        QCOMPARE(BindShortcut(99, "Ctrl+K", CountShortcut), 0);
+        QCOMPARE(BindShortcut(kWindow, "", CountShortcut), 0);
+    }
+
+    void requestClose_queuesTheCloseEventAndLeavesTheWindowOpen() {
+        TakeQueuedEvents();
+        RequestClose(kWindow);
+        QCOMPARE(Describe(QueuedEvents()),
+                 Describe(Event{EventKind::Window, kWindow, kCloseEvent}));
+        QVERIFY(WidgetOf(kWindow)->isVisible());
+    }
+};
+
+QTEST_MAIN(MenuTest)
+#include "tst_menus.moc"
