@@ -89,10 +89,9 @@ class Reader:
         return self.controls["PresetList"].getChildAtIndex(0).getChildAtIndex(index).name
 
     def list_shows(self):
-        """The text that the closed preset list shows. A drop-down list's accessible name is its
-        current entry, and the name of its label while no entry is current."""
-        name = self.controls["PresetList"].name
-        return "" if name in self.labels("PresetList") else name
+        """The text that the closed preset list shows: its current entry, "" while none is."""
+        text = self.controls["PresetList"].queryText()
+        return text.getText(0, text.characterCount)
 
     def labels(self, name):
         """The names of whatever the accessibility bus says labels the control."""

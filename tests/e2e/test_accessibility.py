@@ -27,13 +27,21 @@ class Announced(WindowTestCase):
             with self.subTest(control=control):
                 accessible = self.reader.controls[control]
                 self.assertEqual((role, name), (accessible.getRoleName(), accessible.name))
+    def test_the_value_boxes_are_read_only_and_not_editable(self):
         for control in ("RedValue", "GreenValue", "BlueValue"):
-            self.assertIn("read only", self.reader.states(self.reader.controls[control]))
-        self.assertNotIn("read only", self.reader.states(self.reader.controls["RgbField"]))
+            with self.subTest(control=control):
+                states = self.reader.states(self.reader.controls[control])
+                self.assertIn("read only", states)
+                self.assertNotIn("editable", states)
+        states = self.reader.states(self.reader.controls["RgbField"])
+        self.assertIn("editable", states)
+        self.assertNotIn("read only", states)
 
-    def test_the_list_keeps_its_label_once_an_entry_is_picked(self):
-        self.window.key("shift+Tab", "Down")
-        self.assertShows({"PresetList": "AcidGreen = RGB(176, 191, 26)"})
+    def test_the_list_keeps_its_name_and_label_and_shows_the_pick(self):
+        self.assertEqual("", self.reader.list_shows())
+        self.window.key("shift+Tab", "Down", "Down")
+        self.assertShows({"PresetList": "Aero = RGB(124, 185, 232)"})
+        self.assertEqual("Preset colours", self.reader.controls["PresetList"].name)
         self.assertEqual(["Preset colours"], self.reader.labels("PresetList"))
 
     def test_only_the_captions_are_read_as_labels_and_the_frames_not_at_all(self):

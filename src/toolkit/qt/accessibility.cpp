@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/qt/accessibility.h"
+#include "toolkit/qt/accessible_controls.h"
 #include "toolkit/qt/canvas.h"
 #include "toolkit/qt/registry.h"
 #include "toolkit/qt/text.h"
@@ -80,12 +81,19 @@ QAccessibleInterface* Accessible(const QString&, QObject* object) {
     if (auto* canvas = dynamic_cast<detail::Canvas*>(object); canvas != nullptr) {
         return new QAccessibleWidget(canvas, QAccessible::Graphic);
     }
+    if (auto* list = dynamic_cast<detail::DropDownList*>(object); list != nullptr) {
+        return new detail::ListAccessible(list);
+    }
+    if (auto* field = dynamic_cast<detail::TextField*>(object);
+        field != nullptr && field->isReadOnly()) {
+        return new detail::ReadOnlyFieldAccessible(field);
+    }
     return nullptr;
 }
 
-// On Linux a drop-down list's accessible name is its current entry, and readers take what the
-// list is from the label that names it. This list has no caption on screen, so it gets one that
-// is never shown and that no reader walks to, only finds as the list's label.
+// Readers also look for what a list is in the label that names it. This list has no caption on
+// screen, so it gets one that is never shown and that no reader walks to, only finds as the
+// list's label.
 void NameList(detail::DropDownList* list, const QString& name) {
     auto* window = dynamic_cast<detail::Window*>(list->parentWidget());
     if (window == nullptr) {
@@ -114,6 +122,12 @@ void InstallAccessibility() {
 
 void RemoveAccessibility() {
     QAccessible::removeFactory(Accessible);
+}
+
+void RenewAccessible(QWidget* widget) {
+    if (QAccessibleInterface* told = QAccessible::queryAccessibleInterface(widget)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(told));
+    }
 }
 
 }  // namespace detail

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "toolkit/accessibility.h"
+#include "toolkit/qt/accessibility.h"
 #include "toolkit/qt/canvas.h"
 #include "toolkit/qt/registry.h"
 #include "toolkit/qt/text.h"
@@ -133,6 +134,7 @@ std::int32_t MakeTextField(ControlNumber number, std::int32_t x, std::int32_t y,
         QPalette palette = field->palette();
         palette.setBrush(QPalette::Base, palette.brush(QPalette::Window));
         field->setPalette(palette);
+        detail::RenewAccessible(field);
     }
     if ((options & field_options::kNoBorder) != 0) {
         field->setFrame(false);
