@@ -7,6 +7,7 @@
 #include "model/colour_state.h"
 #include "model/encodings.h"
 #include "toolkit/accessibility.h"
+#include "toolkit/shortcuts.h"
 #include "toolkit/toolkit.h"
 #include "ui/channels.h"
 #include "ui/controls.h"
@@ -120,6 +121,21 @@ constexpr std::array<Binding, 7> kBindings{{
     {PresetList, OnPresetChange, toolkit::kChangeEvent},
 }};
 
+// Ctrl+Q closes the window as its close button does, as desktop programs do.
+void OnCloseShortcut() {
+    toolkit::RequestClose(MainWindow);
+}
+
+struct Shortcut {
+    std::string_view keys;
+    toolkit::Handler handler;
+};
+
+// Keys that act from any control.
+constexpr std::array<Shortcut, 1> kShortcuts{{
+    {"Ctrl+Q", OnCloseShortcut},
+}};
+
 // What a control fails to become is simply absent; the rest of the window works without it.
 void MakeControl(const ControlRow& row) {
     const std::string text(row.text);
@@ -175,6 +191,9 @@ bool OpenMainWindow() {
     }
     for (const Binding& binding : kBindings) {
         toolkit::BindHandler(binding.number, binding.handler, binding.event_type);
+    }
+    for (const Shortcut& shortcut : kShortcuts) {
+        toolkit::BindShortcut(MainWindow, std::string(shortcut.keys), shortcut.handler);
     }
     RefreshOutputs(model::UpdateSource::All);
     FillPresetList();

@@ -1,5 +1,6 @@
 """The keyboard alone: the Tab order and picking a preset colour from the list."""
 
+import desktop
 from window_case import WindowTestCase, shown_colour, shown_texts
 
 TAB_ORDER = ["RedValue", "GreenValue", "BlueValue", "Hex565Field", "Hex888Field", "RgbField",
@@ -35,3 +36,28 @@ class PresetPick(WindowTestCase):
         self.window.click(14, 42)  # the red slider's left arrow
         self.assertShows(dict(shown_texts(175, 191, 26),
                               PresetList="AcidGreen = RGB(176, 191, 26)"))
+
+
+class Wheel(WindowTestCase):
+    def scroll_over_the_list(self, notches):
+        x, y, width, height = desktop.CONTROLS["PresetList"]
+        self.window.move_pointer(x + width // 2, y + height // 2)
+        for _ in range(notches):
+            self.window.desktop.run(["xdotool", "click", "5"])
+
+    def test_the_wheel_over_the_unfocused_list_picks_nothing(self):
+        self.window.click_control("Hex888Field")
+        self.assertShows({"Focus": "Hex888Field"})
+        self.scroll_over_the_list(3)
+        # Once a key typed afterwards is handled, the wheel's events have been handled too.
+        self.window.key("End", "BackSpace")
+        self.assertShows({"Hex888Field": "&H7F7F7", "PresetList": "",
+                          "RgbField": "RGB( 7, 247, 247)"})
+
+    def test_the_wheel_over_the_focused_list_picks_the_next_entries(self):
+        self.window.key("shift+Tab")
+        self.assertShows({"Focus": "PresetList"})
+        self.scroll_over_the_list(2)
+        self.assertShows({"PresetList": "Aero = RGB(124, 185, 232)",
+                          "RgbField": " RGB(124, 185, 232)"})
+

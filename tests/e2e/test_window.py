@@ -84,6 +84,12 @@ class Closing(WindowTestCase):
         self.window.key("alt+F4")
         self.assertEqual(0, self.window.wait_for_exit())
 
+    def test_ctrl_q_from_a_field_ends_the_program_with_exit_code_0(self):
+        self.window.click_control("Hex888Field")
+        self.assertShows({"Focus": "Hex888Field"})
+        self.window.key("ctrl+q")
+        self.assertEqual(0, self.window.wait_for_exit())
+
     def test_the_window_managers_close_request_ends_the_program_with_exit_code_0(self):
         # wmctrl asks the window manager, which sends the window WM_DELETE_WINDOW.
         self.session.run(["wmctrl", "-c", desktop.TITLE])

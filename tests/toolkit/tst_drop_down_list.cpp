@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "toolkit_fixture.h"
 
@@ -20,6 +21,15 @@ void Append(const QStringList& entries) {
     for (const QString& entry : entries) {
         QVERIFY(AppendListEntry(kList, entry.toStdString()) != 0);
     }
+}
+
+// One notch of the wheel over the list's box, as the window system delivers it.
+void Wheel(int notches) {
+    QWidget* box = Box();
+    const QPointF at = box->rect().center();
+    QWheelEvent wheel(at, box->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
 }
 
 // Opens the list with a click on its box and clicks the entry in the list that drops down. A
@@ -118,6 +128,18 @@ private Q_SLOTS:
             PressKey(static_cast<Qt::Key>(key));
         }
         QCOMPARE(Texts(Runs()), seen);
+    }
+
+    // A pointer passing over the closed list must not pick; the wheel picks only once the list
+    // has the focus.
+    void wheel_picksOnlyWhileTheListHasTheFocus() {
+        Wheel(-1);
+        QCOMPARE(Box()->currentIndex(), -1);
+        QVERIFY(Runs().empty());
+        Box()->setFocus();
+        Wheel(-1);
+        QCOMPARE(GetControlText(kList), std::string("Bravo = 2"));
+        QCOMPARE(Texts(Runs()), QStringList{"Bravo = 2"});
     }
 
     void fullList_dropsDownWithAScrollBar() {

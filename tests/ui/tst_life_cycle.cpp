@@ -35,6 +35,7 @@ class LifeCycleTest : public QObject {
 private slots:
     void closeRequest_endsTheMainLoopAfterOtherEvents();
     void runColourChooser_returnsZeroWhenClosed();
+    void ctrlQ_fromAField_endsTheMainLoop();
 };
 
 void LifeCycleTest::closeRequest_endsTheMainLoopAfterOtherEvents() {
@@ -62,6 +63,20 @@ void LifeCycleTest::runColourChooser_returnsZeroWhenClosed() {
     QCOMPARE(RunColourChooser(), 0);
     QVERIFY(close_requested);
     QCOMPARE(Window(), nullptr);
+}
+
+// Ctrl+Q is the close button's request: the loop ends on it and the window is still there for
+// the shutdown to close.
+void LifeCycleTest::ctrlQ_fromAField_endsTheMainLoop() {
+    QVERIFY(StartWindow());
+    ClickOn(Hex888Field);
+    QObject context;
+    QTimer::singleShot(0, &context, [] { PressKey(Qt::Key_Q, Qt::ControlModifier); });
+    GuardAgainstHanging(&context);
+    RunMainLoop();
+    QVERIFY(Window() != nullptr);
+    QCOMPARE(Text(Hex888Field), QStringLiteral("&H7F7F7F"));
+    StopWindow();
 }
 
 QTEST_MAIN(LifeCycleTest)

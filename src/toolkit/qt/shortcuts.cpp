@@ -1,12 +1,13 @@
 // Window-wide shortcuts and the window's close request.
 
+#include "toolkit/shortcuts.h"
+
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
 
 #include "toolkit/qt/registry.h"
 #include "toolkit/qt/text.h"
-#include "toolkit/shortcuts.h"
 
 namespace kivo::toolkit {
 

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWheelEvent>
 #include <algorithm>
 #include <limits>
 
@@ -163,6 +164,16 @@ void DropDownList::showPopup() {
         }
     }
     QComboBox::showPopup();
+}
+
+// The wheel picks only in a list that has the keyboard focus: a pointer passing over the closed
+// list on its way elsewhere must not change the colour.
+void DropDownList::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 }  // namespace kivo::toolkit::detail

@@ -82,6 +82,9 @@ public:
 
     void showPopup() override;
 
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     ControlNumber m_number;
     bool m_popup_ready = false;
