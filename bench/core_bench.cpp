@@ -8,6 +8,8 @@
 
 #include "model/encodings.h"
 #include "model/field_parsing.h"
+#include "model/forms.h"
+#include "model/named_colours.h"
 
 namespace {
 
@@ -50,6 +52,28 @@ void BM_FieldTexts(benchmark::State& state) {
     }
 }
 
+// What the swatch's tooltip and "Copy as" look up on first use: plain scans of the preset table.
+// A colour no entry has is the whole scan.
+void BM_FindPresetByColour(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kivo::model::FindPresetByColour({200, 100, 50}));
+    }
+}
+
+void BM_FindNearestPreset(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kivo::model::FindNearestPreset({200, 100, 50}));
+    }
+}
+
+void BM_EveryForm(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const kivo::model::FormNames& names : kivo::model::kColourForms) {
+            benchmark::DoNotOptimize(kivo::model::PresetFormText(names.form, {200, 100, 50}));
+        }
+    }
+}
+
 BENCHMARK_CAPTURE(BM_ParseRgbText, typical, std::string("RGB( 176, 191, 26)"));
 BENCHMARK_CAPTURE(BM_ParseRgbText, pasted_digits_and_commas, Pasted("12, 34 ,"))
     ->Unit(benchmark::kMillisecond);
@@ -61,6 +85,9 @@ BENCHMARK_CAPTURE(BM_ParseHexText, pasted_marks, Pasted("&H#$0x%h"))->Unit(bench
 BENCHMARK_CAPTURE(BM_ParseHexText, pasted_digits, Pasted("0123456789"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FieldTexts);
+BENCHMARK(BM_FindPresetByColour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindNearestPreset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EveryForm)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -54,6 +54,12 @@ ColourState Unpack565(std::int32_t value) {
             Field(value, 0, 0x1F) * kBlueDivisor};
 }
 
+ColourState SwatchColour(const ColourState& colour) {
+    const std::uint32_t sum =
+        Bits(colour.red) + (Bits(colour.green) << 8) + (Bits(colour.blue) << 16);
+    return {Signed(sum & 0xFFu), Signed((sum >> 8) & 0xFFu), Signed((sum >> 16) & 0xFFu)};
+}
+
 std::string RgbText(const ColourState& colour) {
     return "RGB( " + text::FormatDecimal(colour.red) + ", " + text::FormatDecimal(colour.green) +
            ", " + text::FormatDecimal(colour.blue) + ")";

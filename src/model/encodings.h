@@ -29,6 +29,12 @@ ColourState Unpack888(std::int32_t value);
 // bits stay zero, so 0xFFFF gives (248, 252, 248).
 ColourState Unpack565(std::int32_t value);
 
+// The colour the swatch shows, channels 0..255: the low three bytes of
+// red + 256 * green + 65536 * blue with 32-bit wrap-around, red the lowest. Channels in 0..255
+// come back as they are; (256, 0, 0) shows (0, 1, 0), (300, 0, 0) shows (44, 1, 0) and
+// (-1, 0, 0) shows (255, 255, 255).
+ColourState SwatchColour(const ColourState& colour);
+
 // "RGB( 127, 127, 127)".
 std::string RgbText(const ColourState& colour);
 

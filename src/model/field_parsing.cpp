@@ -1,5 +1,6 @@
 #include "model/field_parsing.h"
 
+#include "model/encodings.h"
 #include "text/text_ops.h"
 
 namespace kivo::model {
@@ -68,6 +69,13 @@ std::int32_t ParseHexText(std::string_view text) {
         return Low32(text::ParseValue(HexDigitsText(text)));
     }
     return Low32(text::ParseValue(text));
+}
+
+ColourState ParseDroppedText(std::string_view text) {
+    if (text::FindText(text, "RGB", 1, kIgnoreCase) != 0 || text::FindText(text, ",") != 0) {
+        return ParseRgbText(text);
+    }
+    return Unpack888(ParseHexText(text));
 }
 
 std::string PresetRgbText(std::string_view entry) {

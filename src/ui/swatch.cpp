@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/colour_state.h"
+#include "model/encodings.h"
 #include "text/text_ops.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/toolkit.h"
@@ -13,13 +14,11 @@ namespace kivo::ui {
 
 namespace {
 
-// What a screen reader says the swatch shows: the bytes that were painted, so a channel outside
-// 0..255 is told as the colour it spilled into.
-std::string SwatchDescription(std::int32_t colour) {
-    const auto bits = static_cast<std::uint32_t>(colour);
-    return "RGB " + text::FormatDecimal(bits & 0xFFu) + ", " +
-           text::FormatDecimal((bits >> 8) & 0xFFu) + ", " +
-           text::FormatDecimal((bits >> 16) & 0xFFu);
+// What a screen reader says the swatch shows: the painted colour, so a channel outside 0..255 is
+// told as the colour it spilled into.
+std::string SwatchDescription(const model::ColourState& shown) {
+    return "RGB " + text::FormatDecimal(shown.red) + ", " + text::FormatDecimal(shown.green) +
+           ", " + text::FormatDecimal(shown.blue);
 }
 
 }  // namespace
@@ -29,11 +28,12 @@ void FillSwatch() {
     if (target == 0 || toolkit::BeginDrawing(target) == 0) {
         return;
     }
-    const model::ColourState& colour = model::CurrentColour();
-    const std::int32_t fill = toolkit::MakeColour(colour.red, colour.green, colour.blue);
+    // The forms of "Copy as" and the tooltip are of this same colour.
+    const model::ColourState shown = model::SwatchColour(model::CurrentColour());
+    const std::int32_t fill = toolkit::MakeColour(shown.red, shown.green, shown.blue);
     toolkit::FillBox(0, 0, kSwatchWidth, kSwatchHeight, fill);
     toolkit::EndDrawing();
-    toolkit::SetAccessibleDescription(Swatch, SwatchDescription(fill));
+    toolkit::SetAccessibleDescription(Swatch, SwatchDescription(shown));
 }
 
 }  // namespace kivo::ui

@@ -120,6 +120,26 @@ TEST(ParseHexText, FeedsBothUnpackings) {
     EXPECT_EQ(Unpack565(ParseHexText("&H10000")), (ColourState{0, 0, 0}));
 }
 
+TEST(ParseDroppedText, ReadsRgbWithRgbOrACommaAndAs24BitOtherwise) {
+    constexpr RgbCase kCases[] = {
+        {"own-rgb-form", "RGB( 200, 100, 50)", {200, 100, 50}},
+        {"rgb-any-case-no-comma", "rgb 1 2 3", {1, 2, 3}},
+        {"comma-only", "200,100,50", {200, 100, 50}},
+        {"rgb-keeps-out-of-range", "300, -5, 0", {300, -5, 0}},
+        {"hash-hex", "#C86432", {200, 100, 50}},
+        {"own-888-form", "&H6495ED", {100, 149, 237}},
+        {"spaces-only-is-24-bit-decimal", "200 100 50", {0, 0, 200}},
+        {"bare-digits-are-decimal", "880000", {13, 109, 128}},
+        {"short-css-is-a-small-number", "#F80", {0, 15, 128}},
+        {"above-24-bits-masked", "&H1FFFFFF", {255, 255, 255}},
+        {"empty", "", {0, 0, 0}},
+    };
+    for (const RgbCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParseDroppedText(c.typed), c.expected);
+    }
+}
+
 TEST(PresetRgbText, TakesEverythingBehindTheEqualsSign) {
     EXPECT_EQ(PresetRgbText("AcidGreen = RGB(176, 191, 26)"), " RGB(176, 191, 26)");
     EXPECT_EQ(ParseRgbText(PresetRgbText("AcidGreen = RGB(176, 191, 26)")),

@@ -1,0 +1,136 @@
+#include "model/named_colours.h"
+
+#include <ostream>
+
+#include "model/cielab.h"
+#include "model/encodings.h"
+#include "model/field_parsing.h"
+#include "presets/preset_colours.h"
+
+namespace kivo::model {
+namespace {
+
+using presets::kPresetCount;
+using presets::PresetColours;
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view left, std::string_view right) {
+    if (left.size() != right.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (Lower(left[i]) != Lower(right[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The name before the "=", without the spaces around it.
+std::string_view EntryName(std::string_view entry) {
+    std::string_view name = entry.substr(0, entry.find('='));
+    while (!name.empty() && name.back() == ' ') {
+        name.remove_suffix(1);
+    }
+    while (!name.empty() && name.front() == ' ') {
+        name.remove_prefix(1);
+    }
+    return name;
+}
+
+}  // namespace
+
+NamedColour PresetAt(std::size_t index) {
+    const std::string_view entry = PresetColours[index];
+    return {EntryName(entry), ParseRgbText(PresetRgbText(entry))};
+}
+
+std::optional<NamedColour> FindPresetByColour(const ColourState& colour) {
+    const ColourState shown = SwatchColour(colour);
+    for (std::size_t index = 0; index < kPresetCount; ++index) {
+        const NamedColour preset = PresetAt(index);
+        if (preset.colour == shown) {
+            return preset;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<NamedColour> FindPresetByName(std::string_view name) {
+    for (std::size_t index = 0; index < kPresetCount; ++index) {
+        if (EqualIgnoringCase(EntryName(PresetColours[index]), name)) {
+            return PresetAt(index);
+        }
+    }
+    return std::nullopt;
+}
+
+NearestPreset FindNearestPreset(const ColourState& colour) {
+    const Lab target = LabFromColour(colour);
+    NearestPreset nearest = {PresetAt(0), Ciede2000(target, LabFromColour(PresetAt(0).colour))};
+    for (std::size_t index = 1; index < kPresetCount && nearest.difference > 0; ++index) {
+        const NamedColour preset = PresetAt(index);
+        const double difference = Ciede2000(target, LabFromColour(preset.colour));
+        if (difference < nearest.difference) {
+            nearest = {preset, difference};
+        }
+    }
+    return nearest;
+}
+
+std::string PresetFormText(ColourForm form, const ColourState& colour) {
+    if (form != ColourForm::CConstant) {
+        return FormText(form, colour);
+    }
+    const std::optional<NamedColour> preset = FindPresetByColour(colour);
+    return FormText(form, colour, preset ? preset->name : std::string_view{});
+}
+
+PresetIndex::PresetIndex() {
+    m_entries.reserve(kPresetCount);
+    m_first_by_colour.reserve(kPresetCount);
+    m_by_name.reserve(kPresetCount);
+    for (std::size_t index = 0; index < kPresetCount; ++index) {
+        m_entries.push_back(PresetAt(index));
+        m_first_by_colour.try_emplace(Code888(m_entries.back().colour), index);
+        m_by_name.try_emplace(m_entries.back().name, index);
+    }
+}
+
+std::optional<NamedColour> PresetIndex::ByColour(const ColourState& colour) const {
+    const auto found = m_first_by_colour.find(Code888(colour));
+    if (found == m_first_by_colour.end()) {
+        return std::nullopt;
+    }
+    return m_entries[found->second];
+}
+
+std::optional<NamedColour> PresetIndex::ByName(std::string_view name) const {
+    const auto found = m_by_name.find(name);
+    if (found == m_by_name.end()) {
+        return std::nullopt;
+    }
+    return m_entries[found->second];
+}
+
+std::size_t PresetIndex::CaselessHash::operator()(std::string_view text) const {
+    // FNV-1a over the lower-cased bytes.
+    std::size_t hash = 14695981039346656037u;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(Lower(c))) * 1099511628211u;
+    }
+    return hash;
+}
+
+bool PresetIndex::CaselessEqual::operator()(std::string_view left, std::string_view right) const {
+    return EqualIgnoringCase(left, right);
+}
+
+std::ostream& operator<<(std::ostream& out, const NamedColour& named) {
+    return out << named.name << ' ' << named.colour;
+}
+
+}  // namespace kivo::model
