@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Writes src/presets/preset_colours.cpp, the preset list's table, from a CSV of named colours.
+"""Writes src/presets/preset_colours.cpp, the preset list's table, from data/preset-colours.csv.
 
 The CSV has the header "row,name,red,green,blue" and one row per entry in list order, numbered
 from 1. The script refuses, with a message and exit code 1, any file whose rows would not make
-entries of the form "AcidGreen = RGB(176, 191, 26)"; it writes nothing then.
+entries of the form "AcidGreen = RGB(176, 191, 26)"; it writes nothing then. With --check it
+writes nothing either and exits 1 when the committed table differs from what it would write.
 
-Usage: python3 tools/generate_preset_colours.py PATH/preset-colours.csv [-o OUTPUT]
+Usage: python3 tools/generate_preset_colours.py [CSV] [-o OUTPUT] [--check]
 """
 
 import argparse
@@ -18,7 +19,9 @@ PRESET_COUNT = 1181
 HEADER = ["row", "name", "red", "green", "blue"]
 NAME_FORM = re.compile(r"[A-Z][A-Za-z0-9_]*")
 VALUE_FORM = re.compile(r"0|[1-9][0-9]{0,2}")
-DEFAULT_OUTPUT = pathlib.Path(__file__).resolve().parent.parent / "src/presets/preset_colours.cpp"
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+DEFAULT_CSV = ROOT / "data/preset-colours.csv"
+DEFAULT_OUTPUT = ROOT / "src/presets/preset_colours.cpp"
 
 
 class TableError(Exception):
@@ -64,16 +67,16 @@ def read_entries(path):
     return entries
 
 
-def render(entries, csv_name):
+def render(entries):
     # One entry per line with its row number in an aligned column, the layout that clang-format
     # keeps, so the committed file passes the format check as generated.
     literals = [f'"{entry}",' for entry in entries]
     width = max(len(literal) for literal in literals)
     lines = [
-        "// Generated, do not edit; rerun: python3 tools/generate_preset_colours.py "
-        f"PATH/{csv_name}",
+        "// Generated from data/preset-colours.csv, do not edit; rerun:",
+        "// python3 tools/generate_preset_colours.py",
         "",
-        '#include "preset_colours.h"',
+        '#include "presets/preset_colours.h"',
         "",
         "namespace kivo::presets {",
         "",
@@ -92,16 +95,32 @@ def render(entries, csv_name):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("csv", type=pathlib.Path, help="the named colours, row,name,red,green,blue")
+    parser.add_argument("csv", type=pathlib.Path, nargs="?", default=DEFAULT_CSV,
+                        help=f"the named colours, row,name,red,green,blue (default {DEFAULT_CSV})")
     parser.add_argument("-o", "--output", type=pathlib.Path, default=DEFAULT_OUTPUT,
                         help=f"the source to write (default {DEFAULT_OUTPUT})")
+    parser.add_argument("--check", action="store_true",
+                        help="compare with the source instead of writing it")
     arguments = parser.parse_args()
     try:
         entries = read_entries(arguments.csv)
     except (OSError, UnicodeDecodeError, csv.Error, TableError) as error:
         print(f"{arguments.csv}: {error}; nothing written", file=sys.stderr)
         return 1
-    arguments.output.write_text(render(entries, arguments.csv.name), encoding="ascii")
+    table = render(entries)
+    if arguments.check:
+        try:
+            committed = arguments.output.read_text(encoding="ascii")
+        except (OSError, UnicodeDecodeError) as error:
+            print(f"{arguments.output}: {error}", file=sys.stderr)
+            return 1
+        if committed != table:
+            print(f"{arguments.output} differs from what {arguments.csv} makes; rerun "
+                  "tools/generate_preset_colours.py", file=sys.stderr)
+            return 1
+        print(f"{arguments.output} is what {arguments.csv} makes")
+        return 0
+    arguments.output.write_text(table, encoding="ascii")
     print(f"wrote {len(entries)} entries to {arguments.output}")
     return 0
 

@@ -1,4 +1,5 @@
-// Generated, do not edit; rerun: python3 tools/generate_preset_colours.py PATH/preset-colours.csv
+// Generated from data/preset-colours.csv, do not edit; rerun:
+// python3 tools/generate_preset_colours.py
 
 #include "presets/preset_colours.h"
 
