@@ -27,4 +27,16 @@ std::vector<Event> QueuedEvents();
 using HandlerObserver = void (*)(ControlNumber number);
 void ObserveHandlerRuns(HandlerObserver observer);
 
+// Where a field's caret and selection are, in UTF-16 code units of its text; the selection's
+// ends equal the caret while nothing is selected, and all three are -1 for a number that names
+// no field.
+struct FieldCursor {
+    qsizetype caret = -1;
+    qsizetype selection_start = -1;
+    qsizetype selection_end = -1;
+
+    friend bool operator==(const FieldCursor&, const FieldCursor&) = default;
+};
+FieldCursor FieldCursorOf(ControlNumber number);
+
 }  // namespace kivo::toolkit::testing

@@ -11,6 +11,7 @@
 #include "toolkit/qt/accessibility.h"
 #include "toolkit/qt/accessible_controls.h"
 #include "toolkit/qt/canvas.h"
+#include "toolkit/qt/line_editor_accessible.h"
 #include "toolkit/qt/registry.h"
 #include "toolkit/qt/text.h"
 #include "toolkit/qt/widgets.h"
@@ -83,6 +84,9 @@ QAccessibleInterface* Accessible(const QString&, QObject* object) {
     }
     if (auto* list = dynamic_cast<detail::DropDownList*>(object); list != nullptr) {
         return new detail::ListAccessible(list);
+    }
+    if (auto* editor = dynamic_cast<detail::LineEditor*>(object); editor != nullptr) {
+        return detail::NewLineEditorAccessible(editor);
     }
     if (auto* field = dynamic_cast<detail::TextField*>(object);
         field != nullptr && field->isReadOnly()) {

@@ -10,6 +10,7 @@
 #include "toolkit/qt/registry.h"
 #include "toolkit/qt/text.h"
 #include "toolkit/qt/widgets.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 namespace kivo::toolkit {
@@ -119,6 +120,7 @@ std::int32_t MakeSlider(ControlNumber number, std::int32_t x, std::int32_t y, st
     return Keep(number, slider);
 }
 
+// A field the user edits takes any text, however long; a read-only one stays a line edit.
 std::int32_t MakeTextField(ControlNumber number, std::int32_t x, std::int32_t y, std::int32_t width,
                            std::int32_t height, const std::string& text, std::uint32_t options) {
     detail::Window* host = HostFor(number);
@@ -126,23 +128,28 @@ std::int32_t MakeTextField(ControlNumber number, std::int32_t x, std::int32_t y,
         return 0;
     }
     detail::ProgramChange change;
-    auto* field = new detail::TextField(number, host);
-    field->setText(FromText(text));
+    QWidget* made = nullptr;
     if ((options & field_options::kReadOnly) != 0) {
+        auto* field = new detail::TextField(number, host);
+        field->setText(FromText(text));
         // Still a tab stop whose text can be selected and copied; shown on the window's face.
         field->setReadOnly(true);
         QPalette palette = field->palette();
         palette.setBrush(QPalette::Base, palette.brush(QPalette::Window));
         field->setPalette(palette);
         detail::RenewAccessible(field);
+        field->setFrame((options & field_options::kNoBorder) == 0);
+        field->setCursorPosition(0);
+        made = field;
+    } else {
+        auto* field = new detail::EditableField(number, host);
+        field->SetText(FromText(text));
+        field->SetFrame((options & field_options::kNoBorder) == 0);
+        made = field;
     }
-    if ((options & field_options::kNoBorder) != 0) {
-        field->setFrame(false);
-    }
-    field->setCursorPosition(0);
-    Place(field, x, y, width, height);
-    host->AddTabStop(field);
-    return Keep(number, field);
+    Place(made, x, y, width, height);
+    host->AddTabStop(made);
+    return Keep(number, made);
 }
 
 std::int32_t MakeCanvas(ControlNumber number, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -185,6 +192,8 @@ void SetControlText(ControlNumber number, const std::string& text) {
         widget->setWindowTitle(FromText(text));
     } else if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr) {
         label->setText(FromText(text));
+    } else if (auto* editor = dynamic_cast<detail::LineEditor*>(widget); editor != nullptr) {
+        editor->SetText(FromText(text));
     } else if (auto* field = qobject_cast<QLineEdit*>(widget); field != nullptr) {
         field->setText(FromText(text));
         // A text wider than its field then shows from its start, where it is read from.
@@ -202,6 +211,9 @@ std::string GetControlText(ControlNumber number) {
     }
     if (const auto* label = qobject_cast<const QLabel*>(widget); label != nullptr) {
         return ToText(label->text());
+    }
+    if (const auto* editor = dynamic_cast<const detail::LineEditor*>(widget); editor != nullptr) {
+        return ToText(editor->Text());
     }
     if (const auto* field = qobject_cast<const QLineEdit*>(widget); field != nullptr) {
         return ToText(field->text());
@@ -240,5 +252,25 @@ std::int32_t AppendListEntry(ControlNumber number, const std::string& text) {
     }
     return list->count() > before ? 1 : 0;
 }
+
+namespace testing {
+
+FieldCursor FieldCursorOf(ControlNumber number) {
+    const QWidget* widget = detail::Find(number);
+    if (const auto* editor = dynamic_cast<const detail::LineEditor*>(widget); editor != nullptr) {
+        return {editor->Caret(), editor->SelectionStart(), editor->SelectionEnd()};
+    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget); field != nullptr) {
+        const qsizetype caret = field->cursorPosition();
+        if (!field->hasSelectedText()) {
+            return {caret, caret, caret};
+        }
+        const qsizetype start = field->selectionStart();
+        return {caret, start, start + field->selectedText().size()};
+    }
+    return {-1, -1, -1};
+}
+
+}  // namespace testing
 
 }  // namespace kivo::toolkit

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "toolkit/qt/menus.h"
 #include "toolkit/qt/registry.h"
 
 namespace kivo::toolkit::detail {
@@ -127,6 +128,22 @@ void Slider::mouseReleaseEvent(QMouseEvent* event) {
 
 void Slider::RaiseScroll() {
     Raise(EventKind::Control, m_number, kScrollEvent);
+}
+
+EditableField::EditableField(ControlNumber number, QWidget* parent)
+    : LineEditor(parent), m_number(number) {}
+
+void EditableField::UserChanged() {
+    Raise(EventKind::Control, m_number, kChangeEvent);
+}
+
+void EditableField::ExtendMenu(QMenu* menu) {
+    AddProgramEntries(m_number, menu);
+}
+
+void EditableField::focusInEvent(QFocusEvent* event) {
+    LineEditor::focusInEvent(event);
+    Raise(EventKind::Control, m_number, kFocusEvent);
 }
 
 TextField::TextField(ControlNumber number, QWidget* parent) : QLineEdit(parent), m_number(number) {

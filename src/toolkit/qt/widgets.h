@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolkit/qt/line_editor.h"
 #include "toolkit/toolkit.h"
 
 namespace kivo::toolkit::detail {
@@ -63,7 +64,22 @@ private:
     bool m_in_gesture = false;
 };
 
-// A single-line field raising a change event after every change of its text by the user.
+// An editable field: any text, however long, raising a change event after every change of its
+// text by the user and showing the program's entries in its context menu.
+class EditableField : public LineEditor {
+public:
+    EditableField(ControlNumber number, QWidget* parent);
+
+protected:
+    void UserChanged() override;
+    void ExtendMenu(QMenu* menu) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    ControlNumber m_number;
+};
+
+// A read-only field (a value box): its text can be selected and copied, never edited.
 class TextField : public QLineEdit {
 public:
     TextField(ControlNumber number, QWidget* parent);
