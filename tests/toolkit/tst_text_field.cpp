@@ -1,5 +1,4 @@
 #include <QClipboard>
-#include <QLineEdit>
 #include <QTestEventList>
 
 #include "toolkit_fixture.h"
@@ -12,8 +11,8 @@ namespace {
 constexpr ControlNumber kField = 18;
 constexpr ControlNumber kValueBox = 5;
 
-QLineEdit* Edit(ControlNumber number) {
-    return qobject_cast<QLineEdit*>(WidgetOf(number));
+QString TextOf(ControlNumber number) {
+    return QString::fromStdString(GetControlText(number));
 }
 
 }  // namespace
@@ -30,7 +29,7 @@ private Q_SLOTS:
         BindHandler(kField, Record<kField>, kChangeEvent);
         BindHandler(kValueBox, Record<kValueBox>, kChangeEvent);
         QGuiApplication::clipboard()->setText(QStringLiteral("xy"));
-        Edit(kField)->setFocus();
+        WidgetOf(kField)->setFocus();
     }
     void cleanup() { ToolkitStop(); }
 
@@ -88,14 +87,14 @@ private Q_SLOTS:
     void userChange_raisesChangeWithTheNewText() {
         QFETCH(QTestEventList, keys);
         QFETCH(QStringList, seen);
-        keys.simulate(Edit(kField));
+        keys.simulate(WidgetOf(kField));
         QCOMPARE(Texts(Runs()), seen);
-        QCOMPARE(Edit(kField)->text(), seen.isEmpty() ? QStringLiteral("ab") : seen.last());
+        QCOMPARE(TextOf(kField), seen.isEmpty() ? QStringLiteral("ab") : seen.last());
     }
 
     void programText_replacesWholeTextAndRaisesNothing() {
         SetControlText(kField, "RGB( 1, 2, 3)");
-        QCOMPARE(Edit(kField)->text(), QStringLiteral("RGB( 1, 2, 3)"));
+        QCOMPARE(TextOf(kField), QStringLiteral("RGB( 1, 2, 3)"));
         QCOMPARE(GetControlText(kField), std::string("RGB( 1, 2, 3)"));
         SetControlText(kField, "");
         QCOMPARE(GetControlText(kField), std::string());
@@ -105,7 +104,7 @@ private Q_SLOTS:
     // A program text wider than the field shows its start, not its end.
     void programText_showsFromItsStart() {
         SetControlText(kField, " RGB(176, 191, 26) and much more than the field can show");
-        QCOMPARE(Edit(kField)->cursorPosition(), 0);
+        QCOMPARE(FieldCursorOf(kField), (FieldCursor{0, 0, 0}));
     }
 
     void text_hasNoLengthLimit() {
@@ -114,8 +113,8 @@ private Q_SLOTS:
         QCOMPARE(GetControlText(kField), long_text);
 
         QGuiApplication::clipboard()->setText(QString(40000, QLatin1Char('x')));
-        QTest::keyClick(Edit(kField), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(Edit(kField), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(WidgetOf(kField), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(WidgetOf(kField), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(static_cast<int>(Runs().size()), 1);
         QCOMPARE(Runs().front().text.size(), std::size_t{40000});
     }
@@ -123,11 +122,11 @@ private Q_SLOTS:
     void text_crossesAsUtf8() {
         const std::string text = "Gr\xC3\xBCn \xE2\x9C\x93";
         SetControlText(kField, text);
-        QCOMPARE(Edit(kField)->text(), QString::fromUtf8("Grün ✓"));
+        QCOMPARE(TextOf(kField), QString::fromUtf8("Grün ✓"));
         QCOMPARE(GetControlText(kField), text);
 
-        QTest::keyClick(Edit(kField), Qt::Key_End);
-        QTest::sendKeyEvent(QTest::Click, Edit(kField), Qt::Key_unknown, QString::fromUtf8("é"),
+        QTest::keyClick(WidgetOf(kField), Qt::Key_End);
+        QTest::sendKeyEvent(QTest::Click, WidgetOf(kField), Qt::Key_unknown, QString::fromUtf8("é"),
                             Qt::NoModifier);
         QCOMPARE(Runs().back().text, text + "\xC3\xA9");
     }
@@ -137,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), WidgetOf(kValueBox));
         TypeText(QStringLiteral("9"));
         PressKey(Qt::Key_Backspace);
-        QCOMPARE(Edit(kValueBox)->text(), QStringLiteral("127 / 15"));
+        QCOMPARE(TextOf(kValueBox), QStringLiteral("127 / 15"));
 
         PressKey(Qt::Key_A, Qt::ControlModifier);
         PressKey(Qt::Key_C, Qt::ControlModifier);
