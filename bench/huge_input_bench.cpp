@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 #include <array>
@@ -93,7 +92,7 @@ void BM_Paste(benchmark::State& state, const Field& field, std::size_t mebibytes
     const auto texts = Pastes(field, mebibytes);
     const std::array<QString, 2> pastes = {ToQString(texts[0]), ToQString(texts[1])};
     QWidget* window = kivo::toolkit::testing::WidgetOf(kivo::ui::MainWindow);
-    auto* edit = qobject_cast<QLineEdit*>(kivo::toolkit::testing::WidgetOf(field.number));
+    QWidget* edit = kivo::toolkit::testing::WidgetOf(field.number);
     edit->setFocus();
     // Copying to the clipboard comes before the person's keystrokes and is not timed.
     const auto paste = [window] {
@@ -112,7 +111,8 @@ void BM_Paste(benchmark::State& state, const Field& field, std::size_t mebibytes
         paste();
         next ^= 1;
     }
-    if (kivo::model::CurrentColour() == unreachable || edit->text().size() != pastes[0].size()) {
+    if (kivo::model::CurrentColour() == unreachable ||
+        kivo::toolkit::GetControlText(field.number).size() != texts[0].size()) {
         state.SkipWithError("the paste did not reach the field's handler");
     }
     // The program's own write empties the field's undo history, which holds every character.

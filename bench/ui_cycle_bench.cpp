@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QScrollBar>
 
 #include "model/colour_state.h"
@@ -32,10 +31,10 @@ void SendKey(QWidget* target, Qt::Key key, const QString& text) {
 // again with Backspace, so that the colour changes each time.
 void BM_Keystroke(benchmark::State& state, ControlNumber field, const char* start, Qt::Key key,
                   const char* key_text) {
-    auto* edit = qobject_cast<QLineEdit*>(kivo::toolkit::testing::WidgetOf(field));
+    QWidget* edit = kivo::toolkit::testing::WidgetOf(field);
     kivo::toolkit::SetControlText(field, start);
     edit->setFocus();
-    edit->end(false);
+    SendKey(edit, Qt::Key_End, {});
     // No field text gives this colour, so it shows whether the first keystroke ran the handler.
     const kivo::model::ColourState unreachable{-1, -1, -1};
     kivo::model::CurrentColour() = unreachable;

@@ -21,6 +21,7 @@ using ui::testing::Slider;
 using ui::testing::SliderPart;
 using ui::testing::StartWindow;
 using ui::testing::SwatchColour;
+using ui::testing::Text;
 using ui::testing::TypeText;
 using ui::testing::Window;
 

@@ -49,8 +49,8 @@ private Q_SLOTS:
 
         // Still answering, and drained as the main loop would drain it.
         ClickAt(slider, right);
-        QCOMPARE(Field(kivo::ui::RgbField)->text(), QStringLiteral("RGB( 127, 128, 127)"));
-        QCOMPARE(Field(kivo::ui::GreenValue)->text(), QStringLiteral("128 / 32"));
+        QCOMPARE(Text(kivo::ui::RgbField), QStringLiteral("RGB( 127, 128, 127)"));
+        QCOMPARE(Text(kivo::ui::GreenValue), QStringLiteral("128 / 32"));
         QCOMPARE(SwatchColour(), QColor(127, 128, 127));
         DrainQueue();
         QCOMPARE(QueueLength(), std::size_t{0});

@@ -115,7 +115,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(Reading, shownAfterTyping);
 
-        QLineEdit* edit = Field(field);
+        QWidget* edit = Field(field);
         ClickAt(edit, edit->rect().center());
         QVERIFY(edit->hasFocus());
         PressKey(Qt::Key_A, Qt::ControlModifier);

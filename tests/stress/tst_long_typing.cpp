@@ -31,7 +31,7 @@ private Q_SLOTS:
     void tenThousandCharacters() {
         kivo::toolkit::BindHandler(RgbField, Counted<kivo::ui::OnRgbFieldChange>,
                                    kivo::toolkit::kChangeEvent);
-        QLineEdit* field = Field(RgbField);
+        QWidget* field = Field(RgbField);
         ClickAt(field, field->rect().center());
         QVERIFY(field->hasFocus());
         const QString values = QStringLiteral(" 10, 20, 30)");
@@ -49,16 +49,16 @@ private Q_SLOTS:
                 QTest::keyClick(Window()->windowHandle(), c.toLatin1());
                 longest_queue = std::max(longest_queue, QueueLength());
             }
-            QCOMPARE(field->text(), line);
+            QCOMPARE(Text(RgbField), line);
         }
         QCOMPARE(g_runs, kCharacters);
         QCOMPARE_LE(longest_queue, kFewEvents);
         QCOMPARE_LT(memory.Growth(), kFlatGrowthKiB);
 
-        QCOMPARE(Field(kivo::ui::Hex888Field)->text(), QStringLiteral("&H0A141E"));
-        QCOMPARE(Field(kivo::ui::Hex565Field)->text(), QStringLiteral("&H08A3"));
+        QCOMPARE(Text(kivo::ui::Hex888Field), QStringLiteral("&H0A141E"));
+        QCOMPARE(Text(kivo::ui::Hex565Field), QStringLiteral("&H08A3"));
         QCOMPARE(Slider(kivo::ui::BlueSlider)->value(), 30);
-        QCOMPARE(Field(kivo::ui::BlueValue)->text(), QStringLiteral("30 / 3"));
+        QCOMPARE(Text(kivo::ui::BlueValue), QStringLiteral("30 / 3"));
         QCOMPARE(SwatchColour(), QColor(10, 20, 30));
         DrainQueue();
         QCOMPARE(QueueLength(), std::size_t{0});

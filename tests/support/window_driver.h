@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QColor>
 #include <QImage>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QString>
 #include <QStyle>
@@ -68,8 +67,9 @@ inline QWidget* Widget(ControlNumber number) {
 inline QWidget* Window() {
     return Widget(MainWindow);
 }
-inline QLineEdit* Field(ControlNumber number) {
-    return qobject_cast<QLineEdit*>(Widget(number));
+// A field or value box; what it holds is read through the toolkit, as the program reads it.
+inline QWidget* Field(ControlNumber number) {
+    return Widget(number);
 }
 inline QScrollBar* Slider(ControlNumber number) {
     return qobject_cast<QScrollBar*>(Widget(number));
@@ -78,6 +78,11 @@ inline QScrollBar* Slider(ControlNumber number) {
 // What a field or value box holds, as the program reads it.
 inline QString Text(ControlNumber number) {
     return QString::fromStdString(toolkit::GetControlText(number));
+}
+
+// Where a field's caret and selection are, in UTF-16 code units.
+inline toolkit::testing::FieldCursor Cursor(ControlNumber number) {
+    return toolkit::testing::FieldCursorOf(number);
 }
 
 // Starts the toolkit and opens the window as the program does, then waits until it is active.
@@ -135,7 +140,7 @@ inline void TypeText(const QString& text) {
 // clears the field with Backspace.
 inline void ReplaceByTyping(ControlNumber number, const QString& text) {
     ClickOn(number);
-    QLineEdit* field = Field(number);
+    QWidget* field = Field(number);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty()) {
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -146,7 +151,7 @@ inline void ReplaceByTyping(ControlNumber number, const QString& text) {
 
 inline void ReplaceByPasting(ControlNumber number, const QString& text) {
     ClickOn(number);
-    QLineEdit* field = Field(number);
+    QWidget* field = Field(number);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);

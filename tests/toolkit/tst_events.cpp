@@ -1,6 +1,5 @@
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -174,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(MakeSlider(kField, 0, 0, 50, 20, 0, 10, 1), 0);
         QCOMPARE(MakeWindow(kField, 0, 0, 50, 20, "new", 0), 0);
         QCOMPARE(GetControlText(kField), std::string("kept"));
-        QVERIFY(qobject_cast<QLineEdit*>(WidgetOf(kField)) != nullptr);
+        QCOMPARE(FieldCursorOf(kField), (FieldCursor{0, 0, 0}));
     }
 };
 

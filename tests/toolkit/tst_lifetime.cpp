@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QIcon>
-#include <QLineEdit>
 #include <QTest>
 
 #include "toolkit/testing.h"
@@ -77,7 +76,7 @@ private Q_SLOTS:
         ToolkitStart();
         QVERIFY(OpenWindowWithField());
         QVERIFY(QueuedEvents().empty());
-        QTest::keyClicks(qobject_cast<QLineEdit*>(WidgetOf(kField)), QStringLiteral("a"));
+        QTest::keyClicks(WidgetOf(kField), QStringLiteral("a"));
         QCOMPARE(g_runs, 0);
         QCOMPARE(GetControlText(kField), std::string("a"));
     }

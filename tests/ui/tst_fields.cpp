@@ -126,19 +126,19 @@ void FieldTest::pasting_updatesEverythingButTheField() {
 
 void FieldTest::typingInTheMiddle_keepsTheCaretAndTheText() {
     ClickOn(Hex888Field);
-    QLineEdit* field = Field(Hex888Field);
+    QWidget* field = Field(Hex888Field);
     QTest::keyClick(field, Qt::Key_Home);
     QTest::keyClick(field, Qt::Key_Right);
     QTest::keyClick(field, Qt::Key_Right);
     QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClicks(field, QStringLiteral("0"));
-    QCOMPARE(field->text(), QStringLiteral("&H07F7F"));
-    QCOMPARE(field->cursorPosition(), 3);
+    QCOMPARE(Text(Hex888Field), QStringLiteral("&H07F7F"));
+    QCOMPARE(Cursor(Hex888Field), (kivo::toolkit::testing::FieldCursor{3, 3, 3}));
     QCOMPARE(Text(RgbField), QStringLiteral("RGB( 0, 127, 127)"));
     QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClicks(field, QStringLiteral("1"));
-    QCOMPARE(field->text(), QStringLiteral("&H01"));
+    QCOMPARE(Text(Hex888Field), QStringLiteral("&H01"));
     QCOMPARE(Text(RgbField), QStringLiteral("RGB( 0, 0, 1)"));
     QCOMPARE(QApplication::focusWidget(), field);
 }
