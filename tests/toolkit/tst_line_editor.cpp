@@ -49,6 +49,7 @@ struct Outcome {
     int selection_start;
     int selection_end;
     QString clipboard;
+    QString primary;
     int changes;
     int caret_x;
 
@@ -56,13 +57,13 @@ struct Outcome {
 };
 
 char* toString(const Outcome& outcome) {
-    return qstrdup(QStringLiteral("\"%1\" caret %2 selection %3..%4 clipboard \"%5\" changes %6 "
-                                  "caret x %7")
+    return qstrdup(QStringLiteral("\"%1\" caret %2 selection %3..%4 clipboard \"%5\" primary \"%6\" "
+                                  "changes %7 caret x %8")
                        .arg(outcome.text)
                        .arg(outcome.caret)
                        .arg(outcome.selection_start)
                        .arg(outcome.selection_end)
-                       .arg(outcome.clipboard)
+                       .arg(outcome.clipboard, outcome.primary)
                        .arg(outcome.changes)
                        .arg(outcome.caret_x)
                        .toUtf8()
@@ -156,6 +157,9 @@ private:
 
     Outcome Run(QWidget* widget, const QString& text, const Steps& steps) {
         QGuiApplication::clipboard()->setText(QStringLiteral("xy"));
+        if (QGuiApplication::clipboard()->supportsSelection()) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("pq"), QClipboard::Selection);
+        }
         g_changes = 0;
         widget->setFocus();
         Settle();
@@ -175,12 +179,13 @@ private:
     Outcome Read(QWidget* widget) const {
         const QRect caret = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         const QString clipboard = QGuiApplication::clipboard()->text();
+        const QString primary = QGuiApplication::clipboard()->text(QClipboard::Selection);
         if (widget == m_reference) {
             const int start = m_reference->hasSelectedText() ? m_reference->selectionStart()
                                                               : m_reference->cursorPosition();
             const int end = start + static_cast<int>(m_reference->selectedText().size());
             return {m_reference->text(), m_reference->cursorPosition(), start, end, clipboard,
-                    g_changes, caret.center().x()};
+                    primary, g_changes, caret.center().x()};
         }
         const FieldCursor cursor = FieldCursorOf(kField);
         return {QString::fromStdString(GetControlText(kField)),
@@ -188,6 +193,7 @@ private:
                 static_cast<int>(cursor.selection_start),
                 static_cast<int>(cursor.selection_end),
                 clipboard,
+                primary,
                 g_changes,
                 caret.center().x()};
     }
@@ -272,6 +278,15 @@ void LineEditorTest::sameInput_givesWhatALineEditGives_data() {
         {K(Qt::Key_Right, kShift), K(Qt::Key_Insert, kCtrl), K(Qt::Key_End),
          K(Qt::Key_Insert, kShift), K(Qt::Key_Home, kShift), K(Qt::Key_Delete, kShift)});
     row("cut-with-nothing-selected", "ab", {K(Qt::Key_X, kCtrl)});
+    // Keys and the middle button that only the X11 scheme and its primary selection give
+    // meaning; elsewhere both do nothing.
+    row("cut-to-the-end-and-whole-line", "abcdef",
+        {K(Qt::Key_Right), K(Qt::Key_Right), K(Qt::Key_K, kCtrl), T("x"), K(Qt::Key_U, kCtrl)});
+    row("middle-click-pastes-the-primary-selection", "abcdef",
+        {K(Qt::Key_Right, kShift), K(Qt::Key_Right, kShift), M(Step::Middle, 4)});
+    row("ctrl-shift-insert-pastes-the-primary-selection", "abcdef",
+        {K(Qt::Key_End, kShift), K(Qt::Key_Right), K(Qt::Key_Insert, kCtrl | kShift)});
+    row("a-mouse-selection-becomes-the-primary-selection", "abcdef", {M(Step::Drag, 1, 3)});
     // Characters of more than one code unit.
     row("combining-mark-moves-as-one", "ne\u0301e",
         {K(Qt::Key_Right), K(Qt::Key_Right), T("|"), K(Qt::Key_Right, kShift)});
