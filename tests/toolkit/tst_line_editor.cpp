@@ -57,17 +57,18 @@ struct Outcome {
 };
 
 char* toString(const Outcome& outcome) {
-    return qstrdup(QStringLiteral("\"%1\" caret %2 selection %3..%4 clipboard \"%5\" primary \"%6\" "
-                                  "changes %7 caret x %8")
-                       .arg(outcome.text)
-                       .arg(outcome.caret)
-                       .arg(outcome.selection_start)
-                       .arg(outcome.selection_end)
-                       .arg(outcome.clipboard, outcome.primary)
-                       .arg(outcome.changes)
-                       .arg(outcome.caret_x)
-                       .toUtf8()
-                       .constData());
+    return qstrdup(
+        QStringLiteral("\"%1\" caret %2 selection %3..%4 clipboard \"%5\" primary \"%6\" "
+                       "changes %7 caret x %8")
+            .arg(outcome.text)
+            .arg(outcome.caret)
+            .arg(outcome.selection_start)
+            .arg(outcome.selection_end)
+            .arg(outcome.clipboard, outcome.primary)
+            .arg(outcome.changes)
+            .arg(outcome.caret_x)
+            .toUtf8()
+            .constData());
 }
 
 int g_changes = 0;
@@ -182,10 +183,16 @@ private:
         const QString primary = QGuiApplication::clipboard()->text(QClipboard::Selection);
         if (widget == m_reference) {
             const int start = m_reference->hasSelectedText() ? m_reference->selectionStart()
-                                                              : m_reference->cursorPosition();
+                                                             : m_reference->cursorPosition();
             const int end = start + static_cast<int>(m_reference->selectedText().size());
-            return {m_reference->text(), m_reference->cursorPosition(), start, end, clipboard,
-                    primary, g_changes, caret.center().x()};
+            return {m_reference->text(),
+                    m_reference->cursorPosition(),
+                    start,
+                    end,
+                    clipboard,
+                    primary,
+                    g_changes,
+                    caret.center().x()};
         }
         const FieldCursor cursor = FieldCursorOf(kField);
         return {QString::fromStdString(GetControlText(kField)),
@@ -231,9 +238,10 @@ void LineEditorTest::sameInput_givesWhatALineEditGives_data() {
          K(Qt::Key_Right, kCtrl | kShift), K(Qt::Key_Left, kCtrl | kShift)});
     row("ctrl-backspace", "RGB( 10, 20, 30)",
         {K(Qt::Key_End), K(Qt::Key_Backspace, kCtrl), K(Qt::Key_Backspace, kCtrl)});
-    row("ctrl-delete", "RGB( 10, 20, 30)",
-        {K(Qt::Key_Delete, kCtrl), K(Qt::Key_Delete, kCtrl)});
-    row("control-characters-are-blanks-to-words", "a\tb\nc\x01" "d",
+    row("ctrl-delete", "RGB( 10, 20, 30)", {K(Qt::Key_Delete, kCtrl), K(Qt::Key_Delete, kCtrl)});
+    row("control-characters-are-blanks-to-words",
+        "a\tb\nc\x01"
+        "d",
         {K(Qt::Key_Right, kCtrl), K(Qt::Key_Right, kCtrl), K(Qt::Key_Right, kCtrl), T("|")});
     // Undo and redo.
     row("undo-a-typed-run", "ab", {K(Qt::Key_End), T("cde"), K(Qt::Key_Z, kCtrl)});
@@ -243,24 +251,21 @@ void LineEditorTest::sameInput_givesWhatALineEditGives_data() {
         {K(Qt::Key_End), T("cd"), K(Qt::Key_Left), T("x"), K(Qt::Key_Z, kCtrl),
          K(Qt::Key_Z, kCtrl)});
     row("undo-backspaces-then-typing", "abcdef",
-        {K(Qt::Key_End), K(Qt::Key_Backspace), K(Qt::Key_Backspace), T("q"),
-         K(Qt::Key_Z, kCtrl), K(Qt::Key_Z, kCtrl)});
-    row("undo-deletes", "abcdef",
-        {K(Qt::Key_Delete), K(Qt::Key_Delete), K(Qt::Key_Z, kCtrl)});
+        {K(Qt::Key_End), K(Qt::Key_Backspace), K(Qt::Key_Backspace), T("q"), K(Qt::Key_Z, kCtrl),
+         K(Qt::Key_Z, kCtrl)});
+    row("undo-deletes", "abcdef", {K(Qt::Key_Delete), K(Qt::Key_Delete), K(Qt::Key_Z, kCtrl)});
     row("undo-typing-over-a-selection", "abcdef",
         {K(Qt::Key_End, kShift), T("xy"), K(Qt::Key_Z, kCtrl)});
     row("undo-a-selection-deleted-from-its-end", "abcdef",
-        {K(Qt::Key_Right), K(Qt::Key_Right, kShift), K(Qt::Key_Right, kShift),
-         K(Qt::Key_Backspace), K(Qt::Key_Z, kCtrl)});
+        {K(Qt::Key_Right), K(Qt::Key_Right, kShift), K(Qt::Key_Right, kShift), K(Qt::Key_Backspace),
+         K(Qt::Key_Z, kCtrl)});
     row("undo-a-selection-deleted-from-its-start", "abcdef",
-        {K(Qt::Key_End), K(Qt::Key_Left, kShift), K(Qt::Key_Left, kShift),
-         K(Qt::Key_Left, kShift), K(Qt::Key_Delete), K(Qt::Key_Z, kCtrl)});
-    row("redo", "ab",
-        {K(Qt::Key_End), T("cd"), K(Qt::Key_Z, kCtrl), K(Qt::Key_Z, kCtrl | kShift)});
+        {K(Qt::Key_End), K(Qt::Key_Left, kShift), K(Qt::Key_Left, kShift), K(Qt::Key_Left, kShift),
+         K(Qt::Key_Delete), K(Qt::Key_Z, kCtrl)});
+    row("redo", "ab", {K(Qt::Key_End), T("cd"), K(Qt::Key_Z, kCtrl), K(Qt::Key_Z, kCtrl | kShift)});
     row("redo-a-deleted-selection", "abcdef",
-        {K(Qt::Key_End), K(Qt::Key_Left, kShift), K(Qt::Key_Left, kShift),
-         K(Qt::Key_Left, kShift), K(Qt::Key_Delete), K(Qt::Key_Z, kCtrl),
-         K(Qt::Key_Z, kCtrl | kShift)});
+        {K(Qt::Key_End), K(Qt::Key_Left, kShift), K(Qt::Key_Left, kShift), K(Qt::Key_Left, kShift),
+         K(Qt::Key_Delete), K(Qt::Key_Z, kCtrl), K(Qt::Key_Z, kCtrl | kShift)});
     row("undo-after-undo-then-typing", "ab",
         {K(Qt::Key_End), T("cd"), K(Qt::Key_Backspace), K(Qt::Key_Z, kCtrl), T("x"),
          K(Qt::Key_Z, kCtrl)});

@@ -163,10 +163,9 @@ private Q_SLOTS:
                           InWindow(Field(), Field()->rect().center()));
         QMenu* menu = OpenMenu();
         QVERIFY(menu != nullptr);
-        QCOMPARE(Entries(menu),
-                 (QStringList{"&Undo (off)", "&Redo (off)", "---", "Cu&t (off)", "&Copy (off)",
-                              "&Paste (off)", "Delete (off)", "---", "Select All", "---",
-                              "Copy as &&H"}));
+        QCOMPARE(Entries(menu), (QStringList{"&Undo (off)", "&Redo (off)", "---", "Cu&t (off)",
+                                             "&Copy (off)", "&Paste (off)", "Delete (off)", "---",
+                                             "Select All", "---", "Copy as &&H"}));
         menu->actions().last()->trigger();
         QCOMPARE(g_chosen, 7);
         menu->close();
@@ -178,8 +177,8 @@ private Q_SLOTS:
         menu = OpenMenu();
         QVERIFY(menu != nullptr);
         QCOMPARE(Entries(menu).mid(0, 9),
-                 (QStringList{"&Undo", "&Redo (off)", "---", "Cu&t", "&Copy", "&Paste",
-                              "Delete", "---", "Select All"}));
+                 (QStringList{"&Undo", "&Redo (off)", "---", "Cu&t", "&Copy", "&Paste", "Delete",
+                              "---", "Select All"}));
         menu->actions().at(3)->trigger();
         QCOMPARE(FieldText(), QStringLiteral("ab"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("c"));

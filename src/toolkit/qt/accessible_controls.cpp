@@ -23,7 +23,8 @@ QRect CharacterRect(const QWidget* widget, const QString& text, int offset) {
     const QFontMetrics metrics(widget->font());
     const int left = metrics.horizontalAdvance(text.left(offset));
     const int width = metrics.horizontalAdvance(text.at(offset));
-    const QPoint corner = widget->mapToGlobal(QPoint(left, (widget->height() - metrics.height()) / 2));
+    const QPoint corner =
+        widget->mapToGlobal(QPoint(left, (widget->height() - metrics.height()) / 2));
     return {corner, QSize(width, metrics.height())};
 }
 

@@ -105,8 +105,8 @@ void LineEditor::SetFrame(bool frame) {
 void LineEditor::InitStyleOption(QStyleOptionFrame* option) const {
     option->initFrom(this);
     option->rect = contentsRect();
-    option->lineWidth = m_frame ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this)
-                                : 0;
+    option->lineWidth =
+        m_frame ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this) : 0;
     option->midLineWidth = 0;
     option->state |= QStyle::State_Sunken;
     option->features = QStyleOptionFrame::None;
@@ -369,13 +369,27 @@ void LineEditor::focusOutEvent(QFocusEvent* event) {
 
 bool LineEditor::HandleShortcutOverride(QKeyEvent* event) const {
     using Key = QKeySequence;
-    for (const Key::StandardKey key :
-         {Key::Copy, Key::MoveToNextWord, Key::MoveToPreviousWord, Key::MoveToStartOfLine,
-          Key::MoveToEndOfLine, Key::MoveToStartOfDocument, Key::MoveToEndOfDocument,
-          Key::SelectNextWord, Key::SelectPreviousWord, Key::SelectStartOfLine,
-          Key::SelectEndOfLine, Key::SelectStartOfBlock, Key::SelectEndOfBlock,
-          Key::SelectStartOfDocument, Key::SelectAll, Key::SelectEndOfDocument, Key::Paste,
-          Key::Cut, Key::Redo, Key::Undo, Key::DeleteCompleteLine}) {
+    for (const Key::StandardKey key : {Key::Copy,
+                                       Key::MoveToNextWord,
+                                       Key::MoveToPreviousWord,
+                                       Key::MoveToStartOfLine,
+                                       Key::MoveToEndOfLine,
+                                       Key::MoveToStartOfDocument,
+                                       Key::MoveToEndOfDocument,
+                                       Key::SelectNextWord,
+                                       Key::SelectPreviousWord,
+                                       Key::SelectStartOfLine,
+                                       Key::SelectEndOfLine,
+                                       Key::SelectStartOfBlock,
+                                       Key::SelectEndOfBlock,
+                                       Key::SelectStartOfDocument,
+                                       Key::SelectAll,
+                                       Key::SelectEndOfDocument,
+                                       Key::Paste,
+                                       Key::Cut,
+                                       Key::Redo,
+                                       Key::Undo,
+                                       Key::DeleteCompleteLine}) {
         if (event->matches(key)) {
             return true;
         }
@@ -508,9 +522,9 @@ bool LineEditor::HandleEditKey(QKeyEvent* event) {
         if (!m_text.HasSelection()) {
             const QString& text = m_text.Text();
             const bool end = event->matches(Key::DeleteEndOfWord);
-            MoveCaret(end ? NextWordStop(text, m_text.Caret())
-                          : PreviousWordStop(text, m_text.Caret()),
-                      true);
+            MoveCaret(
+                end ? NextWordStop(text, m_text.Caret()) : PreviousWordStop(text, m_text.Caret()),
+                true);
         }
         if (m_text.HasSelection()) {
             m_text.Delete();
@@ -663,8 +677,8 @@ void LineEditor::OpenMenu(QPoint global) {
              selected && !m_text.Text().isEmpty(), [this] { DeleteSelected(); });
     menu->addSeparator();
     AddEntry(menu, QLineEdit::tr("Select All") + ShortcutText(QKeySequence::SelectAll),
-             QStringLiteral("edit-select-all"),
-             !m_text.Text().isEmpty() && !m_text.AllSelected(), [this] { SelectAll(); });
+             QStringLiteral("edit-select-all"), !m_text.Text().isEmpty() && !m_text.AllSelected(),
+             [this] { SelectAll(); });
     ExtendMenu(menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(global);
@@ -694,8 +708,7 @@ bool LineEditor::MouseOnPreedit(QMouseEvent* event) {
         return false;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
-        QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click,
-                                                     static_cast<int>(offset));
+        QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, static_cast<int>(offset));
     }
     return true;
 }
@@ -714,7 +727,8 @@ void LineEditor::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
-    const qsizetype at = m_view.PositionAt(Showing(), point.x(), QTextLine::CursorBetweenCharacters);
+    const qsizetype at =
+        m_view.PositionAt(Showing(), point.x(), QTextLine::CursorBetweenCharacters);
     if (!extend && event->button() == Qt::LeftButton && InSelection(point.x())) {
         if (!m_drag_timer.isActive()) {
             m_drag_timer.start(QApplication::startDragTime(), this);
@@ -789,7 +803,8 @@ void LineEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     const QPoint point = event->position().toPoint();
     CommitPreedit();
-    const qsizetype at = m_view.PositionAt(Showing(), point.x(), QTextLine::CursorBetweenCharacters);
+    const qsizetype at =
+        m_view.PositionAt(Showing(), point.x(), QTextLine::CursorBetweenCharacters);
     m_text.SelectWordAt(at);
     Finish(false);
     m_triple_click_timer.start(QApplication::doubleClickInterval(), this);
@@ -963,9 +978,9 @@ QVariant LineEditor::inputMethodQuery(Qt::InputMethodQuery query, QVariant argum
     const qsizetype caret = m_text.Caret();
     const qsizetype start = SurroundingStart();
     const qsizetype end = SurroundingEnd();
-    const qsizetype reach =
-        argument.isValid() ? std::min<qsizetype>(argument.toInt(), kSurroundingReach)
-                           : kSurroundingReach;
+    const qsizetype reach = argument.isValid()
+                                ? std::min<qsizetype>(argument.toInt(), kSurroundingReach)
+                                : kSurroundingReach;
     QStyleOptionFrame option;
     InitStyleOption(&option);
     const int caret_width = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
@@ -986,10 +1001,9 @@ QVariant LineEditor::inputMethodQuery(Qt::InputMethodQuery query, QVariant argum
         case Qt::ImCursorPosition: {
             const QPointF point = argument.toPointF();
             if (!point.isNull()) {
-                return QVariant::fromValue(
-                    m_view.PositionAt(Showing(), qRound(point.x()),
-                                      QTextLine::CursorBetweenCharacters) -
-                    start);
+                return QVariant::fromValue(m_view.PositionAt(Showing(), qRound(point.x()),
+                                                             QTextLine::CursorBetweenCharacters) -
+                                           start);
             }
             return QVariant::fromValue(caret - start);
         }
@@ -1006,8 +1020,7 @@ QVariant LineEditor::inputMethodQuery(Qt::InputMethodQuery query, QVariant argum
                                            kSurroundingReach))
                        : QString();
         case Qt::ImTextBeforeCursor:
-            return text.mid(std::max<qsizetype>(0, caret - reach),
-                            std::min(caret, reach));
+            return text.mid(std::max<qsizetype>(0, caret - reach), std::min(caret, reach));
         case Qt::ImTextAfterCursor:
             return text.mid(caret, reach);
         case Qt::ImMaximumTextLength:

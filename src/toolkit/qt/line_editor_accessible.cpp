@@ -160,8 +160,8 @@ private:
         const QString& text = Editor()->Text();
         const qsizetype size = text.size();
         qsizetype at = offset == -2 ? Editor()->Caret() : offset == -1 ? size : offset;
-        if (boundary == QAccessible::LineBoundary ||
-            boundary == QAccessible::ParagraphBoundary || boundary == QAccessible::NoBoundary) {
+        if (boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary ||
+            boundary == QAccessible::NoBoundary) {
             *start = *end = -1;
             if (where != Around::At || size == 0 || at < 0 || at > size) {
                 return {};

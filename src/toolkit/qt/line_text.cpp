@@ -99,10 +99,36 @@ bool IsDisplayedBlank(QChar c) {
 
 bool IsWordSeparator(QChar c) {
     switch (c.unicode()) {
-        case '.': case ',': case '?': case '!': case '@': case '#': case '$': case ':':
-        case ';': case '-': case '<': case '>': case '[': case ']': case '(': case ')':
-        case '{': case '}': case '=': case '/': case '+': case '%': case '&': case '^':
-        case '*': case '\'': case '"': case '`': case '~': case '|':
+        case '.':
+        case ',':
+        case '?':
+        case '!':
+        case '@':
+        case '#':
+        case '$':
+        case ':':
+        case ';':
+        case '-':
+        case '<':
+        case '>':
+        case '[':
+        case ']':
+        case '(':
+        case ')':
+        case '{':
+        case '}':
+        case '=':
+        case '/':
+        case '+':
+        case '%':
+        case '&':
+        case '^':
+        case '*':
+        case '\'':
+        case '"':
+        case '`':
+        case '~':
+        case '|':
             return true;
         default:
             return false;
@@ -331,11 +357,9 @@ bool LineText::Merge(Record& last, const Record& next) {
 }
 
 void LineText::AddRecord(Record record) {
-    m_history.erase(m_history.begin() + static_cast<std::ptrdiff_t>(m_undo_state),
-                    m_history.end());
+    m_history.erase(m_history.begin() + static_cast<std::ptrdiff_t>(m_undo_state), m_history.end());
     if (m_separator && m_undo_state > 0 && m_history.back().step != Step::Separator) {
-        m_history.push_back(
-            {Step::Separator, m_cursor, {}, m_selection_start, m_selection_end});
+        m_history.push_back({Step::Separator, m_cursor, {}, m_selection_start, m_selection_end});
     }
     m_separator = false;
     if (m_history.empty() || !Merge(m_history.back(), record)) {
@@ -504,8 +528,7 @@ void LineText::Redo() {
             break;
         }
         const Step next = m_history[m_undo_state].step;
-        if (next != record.step && record.step < Step::RemoveSelection &&
-            next != Step::Separator &&
+        if (next != record.step && record.step < Step::RemoveSelection && next != Step::Separator &&
             (next < Step::RemoveSelection || record.step == Step::Separator)) {
             break;
         }

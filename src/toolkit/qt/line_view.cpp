@@ -65,7 +65,9 @@ struct LineView::Slice {
         }
         return std::clamp(start + shown, start, end);
     }
-    int XOfDisplay(qsizetype shown) const { return qRound(line.cursorToX(static_cast<int>(shown))); }
+    int XOfDisplay(qsizetype shown) const {
+        return qRound(line.cursorToX(static_cast<int>(shown)));
+    }
     int X(qsizetype index) const { return XOfDisplay(ToDisplay(index)); }
     int Right() const { return qRound(line.naturalTextWidth()) + 1; }
     bool Holds(const Shown& shown) const {
@@ -99,9 +101,8 @@ void LineView::SetGeometry(const QRect& line, const QRect& clip) {
 bool LineView::RightToLeft(const QString& text, std::uint64_t revision) {
     if (revision != m_direction_revision) {
         m_direction_revision = revision;
-        m_rtl = text.isEmpty()
-                    ? QGuiApplication::inputMethod()->inputDirection() == Qt::RightToLeft
-                    : QStringView(text).left(kDirectionReach).isRightToLeft();
+        m_rtl = text.isEmpty() ? QGuiApplication::inputMethod()->inputDirection() == Qt::RightToLeft
+                               : QStringView(text).left(kDirectionReach).isRightToLeft();
     }
     return m_rtl;
 }
@@ -209,8 +210,7 @@ int LineView::ScrollOf(const Slice& slice) const {
 // change after it leaves everything before it where it is.
 void LineView::Anchor(const Slice& slice, const Shown& shown, int scroll) {
     const int edge = slice.rtl ? scroll + m_line.width() - 1 : scroll;
-    qsizetype first =
-        slice.FromDisplay(slice.line.xToCursor(edge, QTextLine::CursorOnCharacter));
+    qsizetype first = slice.FromDisplay(slice.line.xToCursor(edge, QTextLine::CursorOnCharacter));
     first = GraphemeStart(shown.text, first);
     m_anchor = first;
     m_anchor_x = slice.X(first) - scroll;
@@ -219,9 +219,8 @@ void LineView::Anchor(const Slice& slice, const Shown& shown, int scroll) {
 void LineView::KeepCaretInSight(const Shown& shown) {
     const qsizetype caret = shown.caret;
     const bool near = std::abs(caret - m_anchor) <= kNearReach;
-    const Slice& slice =
-        near ? Cover(shown, std::min(caret, m_anchor), std::max(caret, m_anchor))
-             : Cover(shown, caret, caret);
+    const Slice& slice = near ? Cover(shown, std::min(caret, m_anchor), std::max(caret, m_anchor))
+                              : Cover(shown, caret, caret);
     const int width = m_line.width();
     const int cix = slice.XOfDisplay(slice.ToDisplay(caret) + shown.preedit.cursor);
     const int used = slice.Right();
