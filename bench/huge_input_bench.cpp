@@ -1,13 +1,14 @@
-// Cost per MiB of a huge paste into each field, 1 MiB against 16 MiB, split into its layers:
+// Cost per MiB of a huge paste into each field, 1, 4 and 16 MiB, split into its layers:
 //   Paste    select all, Ctrl+V through the window system, and the paint that follows: what the
-//            person waits for (Qt's line edit, the handler and every control it updates);
-//   Handler  the field's handler alone over a text the program put in the field and Qt has
-//            painted (toolkit read, parse, rewrites of the other fields, swatch, sliders, value
-//            boxes);
+//            person waits for (the field, the handler and every control it updates);
+//   Handler  the field's handler alone over a text the program put in the field and the field
+//            has painted (toolkit read, parse, rewrites of the other fields, swatch, sliders,
+//            value boxes);
 //   Parse    the model's reading of the same text, no window involved.
 // Each iteration alternates between two texts that differ in their last character, so every
 // run changes the colour. The rows report seconds per MiB; 16 MiB should cost per MiB what
-// 1 MiB does.
+// 1 MiB does. Keystroke/1MiB is one key typed at the end of a mebibyte, or taken away again,
+// with the paint that follows: the handler's own cost and little more.
 
 #include <benchmark/benchmark.h>
 
@@ -153,6 +154,28 @@ void BM_Parse(benchmark::State& state, const Field& field, std::size_t mebibytes
     ReportPerMebibyte(state, mebibytes);
 }
 
+// One key at the end of a mebibyte in the field, typed or taken away again with Backspace, and
+// the paint after it.
+void BM_Keystroke(benchmark::State& state, const Field& field) {
+    const auto texts = Pastes(field, 1);
+    QWidget* window = kivo::toolkit::testing::WidgetOf(kivo::ui::MainWindow);
+    QWidget* edit = kivo::toolkit::testing::WidgetOf(field.number);
+    kivo::toolkit::SetControlText(field.number, texts[0]);
+    edit->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_End);
+    QCoreApplication::processEvents();
+    bool typed = false;
+    for (auto _ : state) {
+        QTest::keyClick(window->windowHandle(), typed ? Qt::Key_Backspace : Qt::Key_5);
+        QCoreApplication::processEvents();
+        typed = !typed;
+    }
+    if (kivo::toolkit::GetControlText(field.number).size() < texts[0].size()) {
+        state.SkipWithError("the keys did not reach the field");
+    }
+    kivo::toolkit::SetControlText(field.number, "");
+}
+
 std::string Name(const char* layer, const Field& field, std::size_t mebibytes) {
     std::string name = layer;
     name += '/';
@@ -165,7 +188,10 @@ std::string Name(const char* layer, const Field& field, std::size_t mebibytes) {
 
 void RegisterAll() {
     for (const Field& field : kFields) {
-        for (const std::size_t mebibytes : {std::size_t{1}, std::size_t{16}}) {
+        benchmark::RegisterBenchmark(Name("Keystroke", field, 1).c_str(), BM_Keystroke, field)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        for (const std::size_t mebibytes : {std::size_t{1}, std::size_t{4}, std::size_t{16}}) {
             benchmark::RegisterBenchmark(Name("Paste", field, mebibytes).c_str(), BM_Paste, field,
                                          mebibytes)
                 ->Unit(benchmark::kMillisecond)

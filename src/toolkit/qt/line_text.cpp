@@ -314,7 +314,12 @@ void LineText::PlaceSelection(qsizetype start, qsizetype end) {
 }
 
 void LineText::InsertText(qsizetype position, const QString& text) {
-    m_text.insert(position, text);
+    // Into an empty field a paste is shared with its undo record, not copied.
+    if (m_text.isEmpty()) {
+        m_text = text;
+    } else {
+        m_text.insert(position, text);
+    }
     ++m_revision;
     m_touched = true;
     m_splices.push_back({position, 0, text.size(), {}});
