@@ -7,9 +7,10 @@ the swatch between black and (0, 0, 15). Each key is sent as an XTEST press and 
 clock starts when the X server has the press and stops at the first poll of a swatch pixel,
 read straight from the X server, that shows the new colour.
 
-Usage: bench/keystroke_latency.py [--keys N] [--screen-reader] [BUILD_DIR]
-(default: 60 keys, build/bench; --screen-reader runs the program with its accessibility bridge
-on, as it is while a screen reader listens)
+Usage: bench/keystroke_latency.py [--keys N] [--screen-reader] [--against OTHER_BUILD_DIR]
+[BUILD_DIR] (default: 60 keys, build/bench; --screen-reader runs the program with its
+accessibility bridge on, as it is while a screen reader listens; --against takes turns with
+another build of the program, say of an earlier commit, a tenth of the keys at a time)
 """
 
 import argparse
@@ -36,28 +37,43 @@ def main():
     parser.add_argument("build", nargs="?", default="build/bench")
     parser.add_argument("--keys", type=int, default=60)
     parser.add_argument("--screen-reader", action="store_true")
+    parser.add_argument("--against")
     arguments = parser.parse_args()
-    program = os.path.join(os.path.abspath(arguments.build), "bin", "kivo-colour-chooser")
+    builds = {"this build": arguments.build}
+    if arguments.against:
+        builds["the other build"] = arguments.against
+    latencies = {name: [] for name in builds}
+    rounds = 10 if arguments.against else 1
 
     with desktop.Desktop() as session:
         screen = xscreen.Screen(session.env["DISPLAY"])
         env = dict(session.env, QT_QPA_PLATFORM="xcb")
         if arguments.screen_reader:
             env.update(QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        try:
-            latencies = measure(session, screen, process, arguments.keys)
-        finally:
-            process.terminate()
-            process.wait(timeout=10)
+        for _ in range(rounds):
+            for name, build in builds.items():
+                program = os.path.join(os.path.abspath(build), "bin", "kivo-colour-chooser")
+                process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL)
+                try:
+                    latencies[name] += measure(session, screen, process,
+                                               max(2, arguments.keys // rounds))
+                finally:
+                    process.terminate()
+                    process.wait(timeout=10)
 
-    keys = len(latencies)
-    latencies.sort()
-    print(f"{keys} keystrokes in the 24-bit field, key press to the swatch's new colour:")
-    print(f"  median {statistics.median(latencies) * 1000:.2f} ms, "
-          f"90th percentile {latencies[int(0.9 * (keys - 1))] * 1000:.2f} ms, "
-          f"fastest {latencies[0] * 1000:.2f} ms, slowest {latencies[-1] * 1000:.2f} ms")
+    for name, measured in latencies.items():
+        keys = len(measured)
+        measured.sort()
+        print(f"{name}: {keys} keystrokes in the 24-bit field, key press to the swatch's new "
+              f"colour:")
+        print(f"  median {statistics.median(measured) * 1000:.2f} ms, "
+              f"90th percentile {measured[int(0.9 * (keys - 1))] * 1000:.2f} ms, "
+              f"fastest {measured[0] * 1000:.2f} ms, slowest {measured[-1] * 1000:.2f} ms")
+    if arguments.against:
+        ratio = statistics.median(latencies["this build"]) / statistics.median(
+            latencies["the other build"])
+        print(f"Median of this build over the other's: {ratio:.2f}")
 
 
 def measure(session, screen, process, count):

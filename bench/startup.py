@@ -11,8 +11,10 @@ recorded (a few frames apart, so that a blinking text cursor gives every picture
 and each timed run polls the screen from the moment the window is mapped until it shows one of
 them. The runs are interleaved, so that a slow spell of the machine hits every program alike.
 
-Usage: bench/startup.py [--runs N] [BUILD_DIR]   (default: build/bench, from `make bench`; yad and kcolorchooser
-are measured when installed: apt-get install yad kcolorchooser)
+Usage: bench/startup.py [--runs N] [--against OTHER_BUILD_DIR] [BUILD_DIR]   (default: build/bench,
+from `make bench`; yad and kcolorchooser are measured when installed: apt-get install yad
+kcolorchooser; --against also runs another build of the program, say of an earlier commit, in
+the same interleaved rounds)
 """
 
 import argparse
@@ -33,11 +35,13 @@ RSS_DELAY = 1.0
 TIMEOUT = 30.0
 
 
-def programs(build):
+def programs(build, against=None):
     found = {
         "kivo-colour-chooser": [os.path.join(build, "bin", "kivo-colour-chooser")],
         "minimal Qt window": [os.path.join(build, "bin", "kivo-bench-minimal-window")],
     }
+    if against:
+        found["the other build"] = [os.path.join(against, "bin", "kivo-colour-chooser")]
     if shutil.which("yad"):
         found["yad --color"] = ["yad", "--color"]
     if shutil.which("kcolorchooser"):
@@ -122,8 +126,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?", default="build/bench")
     parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--against")
     arguments = parser.parse_args()
-    candidates = programs(os.path.abspath(arguments.build))
+    against = os.path.abspath(arguments.against) if arguments.against else None
+    candidates = programs(os.path.abspath(arguments.build), against)
 
     with desktop.Desktop() as session:
         bench = Bench(session)
@@ -148,7 +154,7 @@ def main():
         if name != "kivo-colour-chooser":
             print(f"  {name:24} {ours[1] / painted:5.2f} x time   {ours[2] / rss:5.2f} x memory")
     dialogs = [name for name in medians if name not in ("kivo-colour-chooser",
-                                                         "minimal Qt window")]
+                                                         "minimal Qt window", "the other build")]
     if dialogs:
         fastest = min(dialogs, key=lambda name: medians[name][1])
         print(f"\nFastest colour dialog: {fastest}, {medians[fastest][1] * 1000:.1f} ms; the "

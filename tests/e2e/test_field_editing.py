@@ -123,10 +123,16 @@ class LongText(WindowTestCase):
         self.assertTrue(caret)
 
         self.copy_to_clipboard("8" * (HUGE_SIZE - len(ENDING)) + ENDING)
+        heard = Heard("RGB( R, G, B)")
+        self.addCleanup(heard.stop)
         self.window.key("ctrl+a", "ctrl+v")
         field = self.reader.controls["RgbField"].queryText()
         desktop.wait_until("the paste", lambda: field.characterCount == HUGE_SIZE,
                            timeout=desktop.START_TIMEOUT)
+        # A reader hears of the paste, and of no more of it than the start.
+        inserted = desktop.wait_until("the paste's event", lambda: [
+            event for event in heard.pump() if event.startswith("insert 0 ")])
+        self.assertEqual(len("insert 0 ") + 4096, len(inserted[-1]))
         self.assertEqual(HUGE_SIZE, field.caretOffset)
         huge_on, huge_off = self.both_blink_phases()
         # The caret blinks where the short text has it, give or take a pixel.

@@ -27,7 +27,7 @@ private Q_SLOTS:
     void cleanupTestCase() { kivo::toolkit::ToolkitStop(); }
 
     // A hundred lines of a hundred characters typed into the RGB field; each line replaces the
-    // last, since Qt lays out a field's whole text again on every keystroke.
+    // last, so that every keystroke reads a line and the run measures the cycle itself.
     void tenThousandCharacters() {
         kivo::toolkit::BindHandler(RgbField, Counted<kivo::ui::OnRgbFieldChange>,
                                    kivo::toolkit::kChangeEvent);
