@@ -85,6 +85,34 @@ private Q_SLOTS:
         QVERIFY(!WidgetOf(kField)->grab().isNull());
     }
 
+    // Far longer than what is laid out at once: the caret still moves by whole clusters, and
+    // Backspace still takes a mark alone, at the end as at the start.
+    void longText_keepsItsClustersWhole_data() {
+        QTest::addColumn<QString>("cluster");
+        QTest::newRow("combining-mark") << QString::fromUtf8("e\u0301");
+        QTest::newRow("skin-tone") << QString::fromUtf8("\U0001F44D\U0001F3FD");
+        QTest::newRow("right-to-left") << QString::fromUtf8("\u05e9\u05b8");
+    }
+    void longText_keepsItsClustersWhole() {
+        QFETCH(QString, cluster);
+        const qsizetype size = cluster.size() * 300'000;
+        SetControlText(kField, cluster.repeated(300'000).toStdString());
+        PressKey(Qt::Key_End);
+        QCOMPARE(FieldCursorOf(kField).caret, size);
+        QVERIFY(CaretInSight());
+        const bool rtl = cluster.isRightToLeft();
+        PressKey(rtl ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(FieldCursorOf(kField),
+                 (FieldCursor{size - cluster.size(), size - cluster.size(), size}));
+        PressKey(Qt::Key_Home);
+        PressKey(rtl ? Qt::Key_Left : Qt::Key_Right);
+        QCOMPARE(FieldCursorOf(kField).caret, cluster.size());
+        PressKey(Qt::Key_Backspace);
+        QCOMPARE(FieldText().size(),
+                 size - (cluster.at(cluster.size() - 1).isLowSurrogate() ? 2 : 1));
+        QVERIFY(!WidgetOf(kField)->grab().isNull());
+    }
+
     void wholeText_roundTripsThroughTheClipboard() {
         QGuiApplication::clipboard()->setText(m_huge);
         PressKey(Qt::Key_V, Qt::ControlModifier);

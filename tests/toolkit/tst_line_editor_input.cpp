@@ -200,16 +200,26 @@ private Q_SLOTS:
         QCOMPARE(g_changes, 1);
     }
 
-    // The same short text in the same style and palette looks the same in both.
+    // The same short text in the same style and palette looks the same in both: control
+    // characters shown as blanks, right-to-left text from the right, marks on their letters.
     void look_isALineEditsInEachPalette_data() {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<bool>("focused");
-        QTest::newRow("light") << false << false;
-        QTest::newRow("light-focused") << false << true;
-        QTest::newRow("dark") << true << false;
-        QTest::newRow("dark-focused") << true << true;
+        const QString rgb = QStringLiteral("RGB( 127, 127, 127)");
+        QTest::newRow("light") << rgb << false << false;
+        QTest::newRow("light-focused") << rgb << false << true;
+        QTest::newRow("dark") << rgb << true << false;
+        QTest::newRow("dark-focused") << rgb << true << true;
+        QTest::newRow("control-characters")
+            << QStringLiteral("a\tb\nc\x01\u2028d") << false << true;
+        QTest::newRow("right-to-left")
+            << QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd 12") << false << true;
+        QTest::newRow("combining-marks")
+            << QString::fromUtf8("ne\u0301e\u0308 \U0001F44D\U0001F3FD") << false << true;
     }
     void look_isALineEditsInEachPalette() {
+        QFETCH(QString, text);
         QFETCH(bool, dark);
         QFETCH(bool, focused);
         auto* reference = new QLineEdit(WidgetOf(kWindow));
@@ -225,8 +235,8 @@ private Q_SLOTS:
             reference->setPalette(palette);
             Field()->setPalette(palette);
         }
-        const QString text = QStringLiteral("RGB( 127, 127, 127)");
         SetControlText(kField, text.toStdString());
+        QCOMPARE(FieldText(), text);
         reference->setText(text);
         reference->setCursorPosition(0);
         QCOMPARE(Shot(reference, focused), Shot(Field(), focused));
