@@ -83,14 +83,7 @@ def main():
 
 
 def measure(session, screen, process, arguments, size):
-    started = time.monotonic()
-    window = None
-    while window is None:
-        if time.monotonic() - started > 30:
-            raise RuntimeError("the program's window did not appear")
-        window = screen.window_of(process.pid)
-        time.sleep(0.01)
-    time.sleep(1.0)  # past start-up and the window manager's placing
+    window = screen.settled_window(process.pid)
     left, top, _, _ = screen.inner_area(window)
     session.run(["xdotool", "windowactivate", "--sync", str(window.id)])
     session.run(["xdotool", "mousemove", str(left + FIELD_CENTRE[0]),

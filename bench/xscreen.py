@@ -4,6 +4,7 @@ in between, so that a poll costs a round trip rather than a process start)."""
 
 import os
 import sys
+import time
 
 from Xlib import X, display
 
@@ -33,6 +34,18 @@ class Screen:
             except Exception:  # the window went away between the list and the look
                 continue
         return None
+
+    def settled_window(self, pid, timeout=30.0):
+        """The process's window once it is mapped and past the window manager's placing."""
+        started = time.monotonic()
+        window = None
+        while window is None:
+            if time.monotonic() - started > timeout:
+                raise RuntimeError("the program's window did not appear")
+            window = self.window_of(pid)
+            time.sleep(0.01)
+        time.sleep(1.0)
+        return window
 
     def inner_area(self, window):
         """x, y, width and height of the window's inner area on the screen."""
