@@ -147,6 +147,19 @@ private Q_SLOTS:
     void sameInput_givesWhatALineEditGives_data();
     void sameInput_givesWhatALineEditGives();
 
+    // Qt's line edit leaves a selection of -1..1 behind here, and typing then garbles the text
+    // ("abcxd"); the field leaves nothing selected.
+    void redoOfOneDeletedCharacter_leavesNothingSelected() {
+        const Outcome seen = Run(WidgetOf(kField), QStringLiteral("abcdef"),
+                                 {K(Qt::Key_End), K(Qt::Key_Left, kShift), K(Qt::Key_Delete),
+                                  K(Qt::Key_Z, kCtrl), K(Qt::Key_Z, kCtrl | kShift), T("x")});
+        QCOMPARE(seen.text, QStringLiteral("abcdex"));
+        QCOMPARE(seen.caret, 6);
+        QCOMPARE(seen.selection_start, 6);
+        QCOMPARE(seen.selection_end, 6);
+        QCOMPARE(seen.changes, 4);
+    }
+
 private:
     // The x of the boundary before character `index` in the line edit, as it shows `text`.
     int XInReference(const QString& text, int index) {
