@@ -328,6 +328,12 @@ void LineEditorTest::sameInput_givesWhatALineEditGives_data() {
         {K(Qt::Key_A, kCtrl), M(Step::Click, 2), T("x")});
     row("drag-past-the-right-edge-scrolls",
         "0123456789 0123456789 0123456789 0123456789 0123456789", {M(Step::DragOut, 2)});
+    row("long-right-to-left",
+        "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u05e9\u05dc\u05d5\u05dd "
+        "\u05e2\u05d5\u05dc\u05dd \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd "
+        "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd",
+        {K(Qt::Key_End), K(Qt::Key_Right, kCtrl), K(Qt::Key_Backspace), K(Qt::Key_Home),
+         K(Qt::Key_Left), K(Qt::Key_Left), K(Qt::Key_Delete), K(Qt::Key_End), K(Qt::Key_Right)});
     row("end-of-a-long-text", "0123456789 0123456789 0123456789 0123456789 0123456789",
         {K(Qt::Key_End), K(Qt::Key_Left, kCtrl), K(Qt::Key_Left, kCtrl), K(Qt::Key_Home),
          K(Qt::Key_End), K(Qt::Key_Backspace)});
