@@ -15,13 +15,14 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Hints pass (three main categories are deliberate); warnings and errors do not.
+# Every line it prints is an error, a warning or a hint, and each of them fails: a hint such as
+# "more than one main category" means menus list the program twice.
 if ! report=$(desktop-file-validate "$desktop" 2>&1); then
     fail "desktop-file-validate rejects $desktop"
 fi
-[[ -n "$report" ]] && echo "$report"
-if grep -Eq ': (warning|error):' <<<"$report"; then
-    fail "desktop-file-validate warns about $desktop"
+if [[ -n "$report" ]]; then
+    echo "$report"
+    fail "desktop-file-validate has remarks on $desktop"
 fi
 
 appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli rejects $metainfo"
