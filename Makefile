@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 APP := build/release/bin/kivo-colour-chooser
 
-.PHONY: all run build package test test-debug test-asan fuzz check-format format bench clean
+.PHONY: all run build package test test-debug test-asan test-package fuzz check-format format bench clean
 
 all: build
 
@@ -30,6 +30,7 @@ test:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
 	@$(MAKE) --no-print-directory test-debug
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-package
 
 test-debug:
 	@echo "==> Debug build: configure, build, test"
@@ -42,6 +43,12 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan --parallel $(JOBS)
 	ctest --preset asan --parallel $(JOBS)
+
+# The package as it ships: the release build (make run's and make package's), packed once and
+# checked with lintian and on a virtual X server. The release build has no test programs.
+test-package: build
+	@echo "==> Release build: its Debian package, checked"
+	ctest --preset release --parallel $(JOBS)
 
 # Every fuzz target for FUZZ_SECONDS seconds, after replaying its regression inputs; fails on any
 # finding. `make test` runs each for a few seconds only.

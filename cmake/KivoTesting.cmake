@@ -1,5 +1,8 @@
-find_package(GTest REQUIRED)
-include(GoogleTest)
+# The release build registers only the package tests, which need no test framework.
+if(BUILD_TESTING)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+endif()
 
 # A GoogleTest binary from one source file, linked to the libraries it tests.
 function(kivo_add_gtest name)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package of a built tree, unpacks it into a scratch root and checks its files
-# and dependencies; then starts the unpacked program on a virtual X server with a window manager,
-# closes its window with Alt+F4 as a person would, and expects exit code 0.
-# Usage: package_smoke.sh CPACK BUILD_DIR
+# Unpacks the Debian package in PACKAGE_DIR (build_package.sh puts it there) into a scratch root
+# and checks its files and dependencies; then starts the unpacked program on a virtual X server
+# with a window manager, closes its window with Alt+F4 as a person would, and expects exit code 0.
+# Usage: package_smoke.sh PACKAGE_DIR
 set -euo pipefail
 
 app_id=io.github.kivo.colour_chooser
@@ -60,6 +60,8 @@ check_files() {
         "usr/share/metainfo/$app_id.metainfo.xml"
         "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
         usr/share/doc/kivo-colour-chooser/copyright
+        usr/share/doc/kivo-colour-chooser/changelog.gz
+        usr/share/man/man1/kivo-colour-chooser.1.gz
     )
     for size in 16 24 32 48 64 128 256; do
         files+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -114,25 +116,24 @@ session() {
 }
 
 main() {
-    local cpack=$1 build=$2
+    local debs=("$1"/*.deb)
+    if ((${#debs[@]} != 1)) || [[ ! -f "${debs[0]}" ]]; then
+        fail "$1 holds no single .deb"
+    fi
+    local deb=${debs[0]}
     local scratch
     scratch=$(mktemp -d)
     # shellcheck disable=SC2064 # the path is fixed now; the variable is gone at exit
     trap "rm -rf '$scratch'" EXIT
 
-    "$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-        { cat "$scratch/cpack.log"; fail "cpack could not build the package"; }
-    local debs=("$scratch"/out/*.deb)
-    if ((${#debs[@]} != 1)) || [[ ! -f "${debs[0]}" ]]; then
-        fail "cpack made no single .deb"
-    fi
-    local deb=${debs[0]}
-    echo "Built $(basename "$deb")"
-
-    local depends
+    local depends recommends
     depends=$(dpkg-deb -f "$deb" Depends)
+    recommends=$(dpkg-deb -f "$deb" Recommends)
     echo "Depends: $depends"
+    echo "Recommends: $recommends"
     grep -Eq '(^|, )libqt6widgets6( |,|$)' <<<"$depends" || fail "Depends does not name libqt6widgets6"
+    # Without Qt's Wayland plugin the program runs through Xwayland on a Wayland desktop.
+    grep -Eq '(^|, )qt6-wayland( |,|$)' <<<"$recommends" || fail "Recommends does not name qt6-wayland"
 
     dpkg-deb -x "$deb" "$scratch/root"
     check_files "$scratch/root"

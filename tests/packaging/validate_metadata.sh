@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Checks the desktop entry and the AppStream data with the freedesktop validators, and that the
-# entry, the AppStream data and the icons agree on the application id.
-# Usage: validate_metadata.sh PACKAGING_DIR
+# Checks the desktop entry and the AppStream data with the freedesktop validators, the manual
+# pages with man's own warnings, that the entry, the AppStream data and the icons agree on the
+# application id, and that the Debian changelog and the AppStream data name the same newest
+# release as the project's version.
+# Usage: validate_metadata.sh PACKAGING_DIR VERSION
 set -euo pipefail
 
 app_id=io.github.kivo.colour_chooser
 dir=$1
+version=$2
 desktop="$dir/$app_id.desktop"
 metainfo="$dir/$app_id.metainfo.xml"
 failures=0
@@ -15,13 +18,14 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Hints pass (three main categories are deliberate); warnings and errors do not.
+# Every line it prints is an error, a warning or a hint, and each of them fails: a hint such as
+# "more than one main category" means menus list the program twice.
 if ! report=$(desktop-file-validate "$desktop" 2>&1); then
     fail "desktop-file-validate rejects $desktop"
 fi
-[[ -n "$report" ]] && echo "$report"
-if grep -Eq ': (warning|error):' <<<"$report"; then
-    fail "desktop-file-validate warns about $desktop"
+if [[ -n "$report" ]]; then
+    echo "$report"
+    fail "desktop-file-validate has remarks on $desktop"
 fi
 
 appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli rejects $metainfo"
@@ -30,6 +34,28 @@ appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli reject
 grep -q "<id>$app_id</id>" "$metainfo" || fail "the AppStream id is not $app_id"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the AppStream data does not launch $app_id.desktop"
+
+# As lintian formats a manual page: what groff warns about goes to standard error.
+for page in "$dir"/man/*.[1-9]; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
+        fail "man cannot format $page"
+    if [[ -n "$warnings" ]]; then
+        echo "$warnings"
+        fail "man warns about $page"
+    fi
+done
+
+changelog_version=$(dpkg-parsechangelog -l "$dir/changelog" -S Version)
+changelog_date=$(date -u -d "@$(dpkg-parsechangelog -l "$dir/changelog" -S Timestamp)" +%F)
+# The newest release comes first.
+read -r release_version release_date < <(
+    sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' "$metainfo" | head -n 1)
+[[ "$changelog_version" == "$version" ]] ||
+    fail "the changelog's newest entry is $changelog_version, the project is $version"
+[[ "$release_version" == "$version" ]] ||
+    fail "the AppStream data's newest release is ${release_version:-missing}, the project is $version"
+[[ "$changelog_date" == "$release_date" ]] ||
+    fail "the changelog dates $version $changelog_date, the AppStream data $release_date"
 
 icons="$dir/icons/hicolor"
 [[ -f "$icons/scalable/apps/$app_id.svg" ]] || fail "no scalable icon"
@@ -45,5 +71,6 @@ for size in 16 24 32 48 64 128 256; do
         fail "$png is $width x $height, not $size x $size"
 done
 
-((failures == 0)) && echo "Desktop entry, AppStream data and icons are valid and agree."
+((failures == 0)) &&
+    echo "Desktop entry, AppStream data, manual pages, changelog and icons are valid and agree."
 exit $((failures > 0))
