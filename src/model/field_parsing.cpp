@@ -47,7 +47,11 @@ bool IsHexText(std::string_view typed) {
 std::string HexDigitsText(std::string_view typed) {
     std::string digits(typed);
     for (const std::string_view mark : kHexMarks) {
-        digits = text::RemoveAll(digits, mark, kIgnoreCase, 1);
+        // A mark that is absent would leave the text as it is; not copying it halves the cost
+        // of a typical text.
+        if (text::FindText(digits, mark, 1, kIgnoreCase) != 0) {
+            digits = text::RemoveAll(digits, mark, kIgnoreCase, 1);
+        }
     }
     std::string hex = "$";
     hex += text::TrimSpaces(digits);
@@ -71,8 +75,12 @@ std::int32_t ParseHexText(std::string_view text) {
     return Low32(text::ParseValue(text));
 }
 
+bool IsRgbDrop(std::string_view text) {
+    return text::FindText(text, "RGB", 1, kIgnoreCase) != 0 || text::FindText(text, ",") != 0;
+}
+
 ColourState ParseDroppedText(std::string_view text) {
-    if (text::FindText(text, "RGB", 1, kIgnoreCase) != 0 || text::FindText(text, ",") != 0) {
+    if (IsRgbDrop(text)) {
         return ParseRgbText(text);
     }
     return Unpack888(ParseHexText(text));

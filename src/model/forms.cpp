@@ -90,8 +90,19 @@ constexpr auto kReservedWords = std::to_array<std::string_view>({
 });
 // clang-format on
 
+constexpr auto kSortedReservedWords = [] {
+    auto words = kReservedWords;
+    std::sort(words.begin(), words.end());
+    return words;
+}();
+
 bool IsReservedWord(std::string_view word) {
-    return std::find(kReservedWords.begin(), kReservedWords.end(), word) != kReservedWords.end();
+    // Each reserved word starts with a small letter or '_', and none is longer than 16 bytes.
+    if (word.empty() || word.size() > 16 ||
+        !((word[0] >= 'a' && word[0] <= 'z') || word[0] == '_')) {
+        return false;
+    }
+    return std::binary_search(kSortedReservedWords.begin(), kSortedReservedWords.end(), word);
 }
 
 }  // namespace
@@ -213,7 +224,9 @@ std::string CIdentifier(std::string_view text) {
 
 std::string CConstantName(const ColourState& colour, std::string_view name,
                           std::string_view prefix) {
-    std::string full(prefix);
+    std::string full;
+    full.reserve(prefix.size() + std::max<std::size_t>(name.size(), 6));
+    full += prefix;
     if (name.empty()) {
         full += Hex888Digits(colour);
     } else {
@@ -224,7 +237,9 @@ std::string CConstantName(const ColourState& colour, std::string_view name,
 
 std::string CDefineText(std::string_view identifier, std::uint16_t code,
                         const ColourState& colour) {
-    std::string line = "#define ";
+    std::string line;
+    line.reserve(identifier.size() + 48);  // the rest of the line, and a line end
+    line += "#define ";
     line += identifier;
     line += ' ';
     line += Prefixed(code, 4);
