@@ -1,7 +1,6 @@
 #include "cli/converter.h"
 
 #include <CLI/CLI.hpp>
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -61,7 +60,9 @@ struct Where {
 class Converter {
 public:
     Converter(Settings settings, std::ostream& err)
-        : m_settings(std::move(settings)), m_output(m_settings.output), m_err(err),
+        : m_settings(std::move(settings)),
+          m_output(m_settings.output),
+          m_err(err),
           m_needs_names(m_settings.output.layout != Layout::OneForm ||
                         m_settings.output.form == model::ColourForm::CConstant) {}
 
@@ -195,8 +196,8 @@ Settings ToSettings(std::string_view from, bool lenient, std::string_view format
                         : format == "json"   ? Layout::Json
                                              : Layout::Table;
     }
-    output.code565 = {.rounded = round == "nearest", .bgr = order == "bgr",
-                      .swapped = byte_order == "swapped"};
+    output.code565 = {
+        .rounded = round == "nearest", .bgr = order == "bgr", .swapped = byte_order == "swapped"};
     output.prefix = std::move(prefix);
     return settings;
 }
@@ -215,11 +216,11 @@ Exit codes: 0 written, 1 refused input or a clash of names, 2 usage error.)";
 
 }  // namespace
 
-int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-        std::ostream& err) {
-    CLI::App app{"Writes colours in the forms firmware and the web use: RGB565 and its "
-                 "variants, RGB888, CSS, C constants and headers, CSV, JSON.",
-                 std::string(kProgram)};
+int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
+    CLI::App app{
+        "Writes colours in the forms firmware and the web use: RGB565 and its "
+        "variants, RGB888, CSS, C constants and headers, CSV, JSON.",
+        std::string(kProgram)};
     app.footer(std::string(kFooter));
     app.set_version_flag("--version", std::string(kProgram) + " " + KIVO_VERSION);
 
@@ -248,8 +249,7 @@ int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out,
     app.add_option("--round", round, "Each channel's 5 or 6 bits: its top bits, or the nearest")
         ->check(CLI::IsMember({"down", "nearest"}))
         ->capture_default_str();
-    app.add_option("--prefix", prefix, "The start of every #define's name")
-        ->capture_default_str();
+    app.add_option("--prefix", prefix, "The start of every #define's name")->capture_default_str();
 
     try {
         app.parse(argc, argv);
@@ -266,8 +266,7 @@ int Run(int argc, const char* const* argv, std::istream& in, std::ostream& out,
         return 2;
     }
 
-    Converter converter(ToSettings(from, lenient, format, byte_order, order, round, prefix),
-                        err);
+    Converter converter(ToSettings(from, lenient, format, byte_order, order, round, prefix), err);
     if (colours.empty()) {
         converter.ConvertInput(in);
     }

@@ -104,8 +104,7 @@ public:
     bool WriteTo(std::ostream& out) const;
 
 private:
-    std::optional<std::string> AddDefine(const model::ColourState& colour,
-                                         std::string_view name);
+    std::optional<std::string> AddDefine(const model::ColourState& colour, std::string_view name);
     std::string FormCell(model::ColourForm form, const model::ColourState& colour,
                          std::string_view name) const;
     void AddTableRow(const model::ColourState& colour, std::string_view name);

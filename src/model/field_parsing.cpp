@@ -35,9 +35,34 @@ std::string RgbValuesText(std::string_view typed) {
     return CollapseSpaceRuns(text::TrimSpaces(values));
 }
 
-bool IsHexText(std::string_view typed) {
+constexpr char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The one-character indicators in both cases, so that one pass over a text finds any of them.
+constexpr std::array<bool, 256> kSingleIndicators = [] {
+    std::array<bool, 256> single{};
     for (const std::string_view indicator : kHexIndicators) {
-        if (text::FindText(typed, indicator, 1, kIgnoreCase) != 0) {
+        if (indicator.size() == 1) {
+            for (char c = 0; c < 127; ++c) {
+                if (Lower(c) == Lower(indicator.front())) {
+                    single[static_cast<unsigned char>(c)] = true;
+                }
+            }
+        }
+    }
+    return single;
+}();
+
+// Whether FindText, ignoring case, finds any of kHexIndicators.
+bool IsHexText(std::string_view typed) {
+    for (const char c : typed) {
+        if (kSingleIndicators[static_cast<unsigned char>(c)]) {
+            return true;
+        }
+    }
+    for (const std::string_view indicator : kHexIndicators) {
+        if (indicator.size() > 1 && text::FindText(typed, indicator, 1, kIgnoreCase) != 0) {
             return true;
         }
     }

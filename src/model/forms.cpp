@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/encodings.h"
-#include "text/text_ops.h"
 
 namespace kivo::model {
 namespace {
@@ -40,14 +39,35 @@ std::string Prefixed(std::uint32_t value, int digits) {
     return "0x" + Hex(value, digits);
 }
 
+void AppendDecimal(std::string& text, std::uint32_t value) {
+    char digits[10];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) {
+        text += digits[--count];
+    }
+}
+
 std::string Decimal(std::uint32_t value) {
-    return text::FormatDecimal(value);
+    std::string text;
+    AppendDecimal(text, value);
+    return text;
 }
 
 // "200, 100, 50".
 std::string ChannelList(const ColourState& colour) {
     const Channels c = Shown(colour);
-    return Decimal(c.red) + ", " + Decimal(c.green) + ", " + Decimal(c.blue);
+    std::string list;
+    list.reserve(13);
+    AppendDecimal(list, c.red);
+    list += ", ";
+    AppendDecimal(list, c.green);
+    list += ", ";
+    AppendDecimal(list, c.blue);
+    return list;
 }
 
 std::string Bytes666Text(const ColourState& colour) {
@@ -202,6 +222,10 @@ std::string Hex888Digits(const ColourState& colour) {
 }
 
 std::string CIdentifier(std::string_view text) {
+    if (!text.empty() && !IsDigit(text.front()) &&
+        std::all_of(text.begin(), text.end(), IsIdentifierByte) && !IsReservedWord(text)) {
+        return std::string(text);  // most names are identifiers already
+    }
     std::string identifier;
     identifier.reserve(text.size() + 2);
     if (text.empty() || IsDigit(text.front())) {

@@ -1,11 +1,11 @@
-#include "cli/converter.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cli/converter.h"
 
 namespace kivo::cli {
 namespace {
@@ -108,8 +108,8 @@ TEST(KivoColour, WritesTablesHeadersCsvAndJson) {
          "static const uint16_t colour_table[2] = {\n    COLOUR_Sky,\n    COLOUR_C86432,\n};\n\n"
          "#endif /* COLOUR_TABLE_H */\n"},
         {"c-header-every-option",
-         {"--format", "c-header", "--byte-order", "swapped", "--order", "bgr", "--round",
-          "nearest", "--prefix", "tft-", "Sky = #87CEEB", "RGB(200, 100, 50)"},
+         {"--format", "c-header", "--byte-order", "swapped", "--order", "bgr", "--round", "nearest",
+          "--prefix", "tft-", "Sky = #87CEEB", "RGB(200, 100, 50)"},
          "",
          "/* 2 colours as BGR565 codes, each channel rounded to the nearest step, bytes swapped. "
          "Written by kivo-colour. */\n"
@@ -141,7 +141,8 @@ TEST(KivoColour, WritesTablesHeadersCsvAndJson) {
          {"--format", "json", "tab\there \"q\" \xFF = #C86432", "#000001"},
          "",
          "[\n"
-         "  {\"name\": \"tab\\u0009here \\\"q\\\" \\ufffd\", \"red\": 200, \"green\": 100, \"blue\": "
+         "  {\"name\": \"tab\\u0009here \\\"q\\\" \\ufffd\", \"red\": 200, \"green\": 100, "
+         "\"blue\": "
          "50, \"rgb565\": \"0xCB26\", \"rgb565-rounded\": \"0xC326\", \"rgb565-swapped\": "
          "\"0x26CB\", \"bgr565\": \"0x3339\", \"rgb565-decimal\": \"52006\", \"rgb888\": "
          "\"0xC86432\", \"css\": \"#C86432\", \"tft-espi\": \"tft.color565(200, 100, 50)\", "
@@ -172,29 +173,41 @@ TEST(KivoColour, ReadsAsEachFieldDoes) {
          "#C86432\n#C86432\n#C86432\n#C86432\n"},
         {"auto-preset-any-case", {"--format", "css", "CORNFLOWERBLUE"}, "", "#6495ED\n"},
         {"blanks-at-the-ends-cut", {"--format", "css", " \t#C86432 \t"}, "", "#C86432\n"},
-        {"from-rgb-spaces-only", {"--from", "rgb", "--format", "css", "200 100 50"}, "",
+        {"from-rgb-spaces-only",
+         {"--from", "rgb", "--format", "css", "200 100 50"},
+         "",
          "#C86432\n"},
         {"from-888", {"--from", "888", "--format", "css", "&HC86432"}, "", "#C86432\n"},
-        {"from-565-low-bits-zero", {"--from", "565", "--format", "css", "0xCB26"}, "",
-         "#C86430\n"},
-        {"lenient-short-css-is-a-number", {"--lenient", "--format", "css", "#F80"}, "",
+        {"from-565-low-bits-zero", {"--from", "565", "--format", "css", "0xCB26"}, "", "#C86430\n"},
+        {"lenient-short-css-is-a-number",
+         {"--lenient", "--format", "css", "#F80"},
+         "",
          "#000F80\n"},
-        {"lenient-bare-digits-are-decimal", {"--lenient", "--format", "css", "880000"}, "",
+        {"lenient-bare-digits-are-decimal",
+         {"--lenient", "--format", "css", "880000"},
+         "",
          "#0D6D80\n"},
         {"lenient-out-of-range-is-the-swatch-colour",
          {"--lenient", "--format", "css", "RGB(300, 0, 0)"},
          "",
          "#2C0100\n"},
-        {"lenient-spaces-only-is-one-number", {"--lenient", "--format", "css", "200 100 50"}, "",
+        {"lenient-spaces-only-is-one-number",
+         {"--lenient", "--format", "css", "200 100 50"},
+         "",
          "#0000C8\n"},
-        {"lenient-unreadable-is-black", {"--lenient", "--format", "css", "unknown"}, "",
+        {"lenient-unreadable-is-black",
+         {"--lenient", "--format", "css", "unknown"},
+         "",
          "#000000\n"},
-        {"lenient-hex-letters-in-a-word", {"--lenient", "--format", "css", "Cornflower"}, "",
+        {"lenient-hex-letters-in-a-word",
+         {"--lenient", "--format", "css", "Cornflower"},
+         "",
          "#00000C\n"},
-        {"lenient-preset-still-found", {"--lenient", "--format", "css", "cornflowerblue"}, "",
+        {"lenient-preset-still-found",
+         {"--lenient", "--format", "css", "cornflowerblue"},
+         "",
          "#6495ED\n"},
-        {"lenient-565", {"--lenient", "--from", "565", "--format", "css", "F800"}, "",
-         "#F80000\n"},
+        {"lenient-565", {"--lenient", "--from", "565", "--format", "css", "F800"}, "", "#F80000\n"},
         {"lenient-keeps-the-window-s-text",
          {"--lenient", "--format", "css", "--", "-1, 0, 0"},
          "",
@@ -270,34 +283,74 @@ TEST(KivoColour, RefusesWhatIsNotPlainlyAColour) {
          "",
          "kivo-colour: argument 1: \"200 100 50\" is not plainly a colour: without a comma or RGB "
          "the window reads one number; write commas or --from rgb"},
-        {"channel-above-255", {"RGB(256, 0, 0)"}, "",
+        {"channel-above-255",
+         {"RGB(256, 0, 0)"},
+         "",
          "kivo-colour: argument 1: \"RGB(256, 0, 0)\" is not plainly a colour"},
-        {"four-digit-channel", {"0200, 0, 0"}, "",
+        {"four-digit-channel",
+         {"0200, 0, 0"},
+         "",
          "kivo-colour: argument 1: \"0200, 0, 0\" is not plainly a colour"},
-        {"negative-channel", {"--", "-1, 0, 0"}, "",
+        {"negative-channel",
+         {"--", "-1, 0, 0"},
+         "",
          "kivo-colour: argument 1: \"-1, 0, 0\" is not plainly a colour"},
-        {"two-commas", {"1,,2,3"}, "", "kivo-colour: argument 1: \"1,,2,3\" is not plainly a colour"},
-        {"four-numbers", {"1, 2, 3, 4"}, "",
+        {"two-commas",
+         {"1,,2,3"},
+         "",
+         "kivo-colour: argument 1: \"1,,2,3\" is not plainly a colour"},
+        {"four-numbers",
+         {"1, 2, 3, 4"},
+         "",
          "kivo-colour: argument 1: \"1, 2, 3, 4\" is not plainly a colour"},
-        {"unclosed", {"RGB(1, 2, 3"}, "",
+        {"unclosed",
+         {"RGB(1, 2, 3"},
+         "",
          "kivo-colour: argument 1: \"RGB(1, 2, 3\" is not plainly a colour"},
-        {"bare-parentheses", {"(1, 2, 3)"}, "",
+        {"bare-parentheses",
+         {"(1, 2, 3)"},
+         "",
          "kivo-colour: argument 1: \"(1, 2, 3)\" is not plainly a colour"},
-        {"tab-separated", {"1,\t2, 3"}, "",
+        {"tab-separated",
+         {"1,\t2, 3"},
+         "",
          "kivo-colour: argument 1: \"1,\\x092, 3\" is not plainly a colour"},
-        {"five-digits", {"#C8643"}, "", "kivo-colour: argument 1: \"#C8643\" is not plainly a colour"},
-        {"seven-digits", {"#C864321"}, "",
+        {"five-digits",
+         {"#C8643"},
+         "",
+         "kivo-colour: argument 1: \"#C8643\" is not plainly a colour"},
+        {"seven-digits",
+         {"#C864321"},
+         "",
          "kivo-colour: argument 1: \"#C864321\" is not plainly a colour"},
-        {"no-prefix", {"C86432"}, "", "kivo-colour: argument 1: \"C86432\" is not plainly a colour"},
-        {"h-alone", {"HC86432"}, "", "kivo-colour: argument 1: \"HC86432\" is not plainly a colour"},
-        {"not-hex", {"#C8643G"}, "", "kivo-colour: argument 1: \"#C8643G\" is not plainly a colour"},
-        {"unknown-name", {"Cornflower"}, "",
+        {"no-prefix",
+         {"C86432"},
+         "",
+         "kivo-colour: argument 1: \"C86432\" is not plainly a colour"},
+        {"h-alone",
+         {"HC86432"},
+         "",
+         "kivo-colour: argument 1: \"HC86432\" is not plainly a colour"},
+        {"not-hex",
+         {"#C8643G"},
+         "",
+         "kivo-colour: argument 1: \"#C8643G\" is not plainly a colour"},
+        {"unknown-name",
+         {"Cornflower"},
+         "",
          "kivo-colour: argument 1: \"Cornflower\" is not plainly a colour"},
         {"empty-argument", {""}, "", "kivo-colour: argument 1: \"\" is not plainly a colour"},
-        {"name-without-colour", {"Sky ="}, "", "kivo-colour: argument 1: \"\" is not plainly a colour"},
-        {"hash-without-space-is-no-comment", {}, "#\n",
+        {"name-without-colour",
+         {"Sky ="},
+         "",
+         "kivo-colour: argument 1: \"\" is not plainly a colour"},
+        {"hash-without-space-is-no-comment",
+         {},
+         "#\n",
          "kivo-colour: line 1: \"#\" is not plainly a colour"},
-        {"control-bytes-shown", {"\x1B[31m"}, "",
+        {"control-bytes-shown",
+         {"\x1B[31m"},
+         "",
          "kivo-colour: argument 1: \"\\x1B[31m\" is not plainly a colour"},
         {"long-text-cut",
          {std::string(100, 'x')},
@@ -408,8 +461,7 @@ TEST(KivoColour, FindsAClashAmongThousandsOfNames) {
     }
     EXPECT_EQ(RunWith({"--format", "c-define"}, input).code, 0);
     for (const char* again : {"N0", "N2500", "N4999"}) {
-        const Result result =
-            RunWith({"--format", "c-define"}, input + again + " = #FFFFFF\n");
+        const Result result = RunWith({"--format", "c-define"}, input + again + " = #FFFFFF\n");
         EXPECT_EQ(result.err, "kivo-colour: line 5001: COLOUR_" + std::string(again) +
                                   " already names an earlier colour: #define COLOUR_" + again +
                                   " 0x0000 /* RGB(0, 0, 0) */\n");
