@@ -26,12 +26,23 @@ std::string CollapseSpaceRuns(std::string_view text) {
     return result;
 }
 
+// RemoveAll from the first position, skipped when there is nothing to remove: the result is
+// the same, without a copy of the text.
+void RemoveEvery(std::string& text, std::string_view mark) {
+    if (text::FindText(text, mark, 1, kIgnoreCase) != 0) {
+        text = text::RemoveAll(text, mark, kIgnoreCase, 1);
+    }
+}
+
 // "RGB", parentheses and commas gone, values separated by single spaces: "10 20 30".
 std::string RgbValuesText(std::string_view typed) {
-    std::string values = text::RemoveAll(typed, "RGB", kIgnoreCase, 1);
-    values = text::RemoveAll(values, "(", kIgnoreCase, 1);
-    values = text::RemoveAll(values, ")", kIgnoreCase, 1);
-    values = text::ReplaceAll(values, ",", " ");
+    std::string values(typed);
+    RemoveEvery(values, "RGB");
+    RemoveEvery(values, "(");
+    RemoveEvery(values, ")");
+    if (values.find(',') != std::string::npos) {
+        values = text::ReplaceAll(values, ",", " ");
+    }
     return CollapseSpaceRuns(text::TrimSpaces(values));
 }
 
@@ -87,10 +98,22 @@ std::string HexDigitsText(std::string_view typed) {
 
 ColourState ParseRgbText(std::string_view text) {
     const std::string values = RgbValuesText(text);
-    const auto channel = [&values](std::int32_t field) {
-        return Low32(text::ParseValue(text::FieldAt(values, field, " ")));
+    // Fields 1 to 3 of the values split at every space, as FieldAt gives them ("" for a missing
+    // one), found in one pass.
+    std::array<std::string_view, 3> fields{};
+    std::string_view rest = values;
+    for (std::string_view& field : fields) {
+        const std::size_t space = rest.find(' ');
+        field = rest.substr(0, space);
+        if (space == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(space + 1);
+    }
+    const auto channel = [&fields](std::size_t field) {
+        return Low32(text::ParseValue(fields[field]));
     };
-    return {channel(1), channel(2), channel(3)};
+    return {channel(0), channel(1), channel(2)};
 }
 
 std::int32_t ParseHexText(std::string_view text) {

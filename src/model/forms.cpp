@@ -36,7 +36,9 @@ std::string Hex(std::uint32_t value, int digits) {
 }
 
 std::string Prefixed(std::uint32_t value, int digits) {
-    return "0x" + Hex(value, digits);
+    std::string text = "0x";
+    text += Hex(value, digits);
+    return text;
 }
 
 void AppendDecimal(std::string& text, std::uint32_t value) {
@@ -202,7 +204,7 @@ std::string FormText(ColourForm form, const ColourState& colour, std::string_vie
         case ColourForm::Rgb888:
             return Prefixed(Code888(colour), 6);
         case ColourForm::Css:
-            return "#" + Hex888Digits(colour);
+            return Hex888Digits(colour).insert(0, 1, '#');
         case ColourForm::TftEspi:
             return "tft.color565(" + ChannelList(colour) + ")";
         case ColourForm::Lvgl:
