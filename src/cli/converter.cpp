@@ -208,8 +208,9 @@ standard input. "NAME = COLOUR" names its colour. In the input, blank lines and 
 start with "# " are skipped.
 
 Without --lenient, a text that is not plainly a colour is refused, nothing is written, and the
-exit code is 1. Plainly a colour: 200, 100, 50 or 200 100 50 or RGB(200, 100, 50) (each 0..255);
-#, 0x, &H or $ and 6 hex digits (4 with --from 565); a preset's name in any case.
+exit code is 1. Plainly a colour: three numbers 0..255 such as 200, 100, 50 or RGB(200 100 50)
+(or 200 100 50 with --from rgb); #, 0x, &H or $ and 6 hex digits (4 with --from 565); a preset's
+name in any case.
 
 --round, --order and --byte-order choose the code of the c-define and c-header lines.
 Exit codes: 0 written, 1 refused input or a clash of names, 2 usage error.)";
