@@ -56,7 +56,7 @@ private:
 
 // The names of the #define lines of a text that holds nothing else, each line
 // "#define NAME ...\n". A hash table of places in the text rather than copies of the names: eight
-// bytes a slot, at most two slots a name.
+// bytes a slot, two to four slots a name.
 class DefineNames {
 public:
     explicit DefineNames(const BlockText& lines) : m_lines(lines) {}
