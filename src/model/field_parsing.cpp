@@ -26,18 +26,54 @@ std::string CollapseSpaceRuns(std::string_view text) {
     return result;
 }
 
+// RemoveAll from the first position, skipped when there is nothing to remove: the result is
+// the same, without a copy of the text.
+void RemoveEvery(std::string& text, std::string_view mark) {
+    if (text::FindText(text, mark, 1, kIgnoreCase) != 0) {
+        text = text::RemoveAll(text, mark, kIgnoreCase, 1);
+    }
+}
+
 // "RGB", parentheses and commas gone, values separated by single spaces: "10 20 30".
 std::string RgbValuesText(std::string_view typed) {
-    std::string values = text::RemoveAll(typed, "RGB", kIgnoreCase, 1);
-    values = text::RemoveAll(values, "(", kIgnoreCase, 1);
-    values = text::RemoveAll(values, ")", kIgnoreCase, 1);
-    values = text::ReplaceAll(values, ",", " ");
+    std::string values(typed);
+    RemoveEvery(values, "RGB");
+    RemoveEvery(values, "(");
+    RemoveEvery(values, ")");
+    if (values.find(',') != std::string::npos) {
+        values = text::ReplaceAll(values, ",", " ");
+    }
     return CollapseSpaceRuns(text::TrimSpaces(values));
 }
 
-bool IsHexText(std::string_view typed) {
+constexpr char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The one-character indicators in both cases, so that one pass over a text finds any of them.
+constexpr std::array<bool, 256> kSingleIndicators = [] {
+    std::array<bool, 256> single{};
     for (const std::string_view indicator : kHexIndicators) {
-        if (text::FindText(typed, indicator, 1, kIgnoreCase) != 0) {
+        if (indicator.size() == 1) {
+            for (char c = 0; c < 127; ++c) {
+                if (Lower(c) == Lower(indicator.front())) {
+                    single[static_cast<unsigned char>(c)] = true;
+                }
+            }
+        }
+    }
+    return single;
+}();
+
+// Whether FindText, ignoring case, finds any of kHexIndicators.
+bool IsHexText(std::string_view typed) {
+    for (const char c : typed) {
+        if (kSingleIndicators[static_cast<unsigned char>(c)]) {
+            return true;
+        }
+    }
+    for (const std::string_view indicator : kHexIndicators) {
+        if (indicator.size() > 1 && text::FindText(typed, indicator, 1, kIgnoreCase) != 0) {
             return true;
         }
     }
@@ -47,7 +83,11 @@ bool IsHexText(std::string_view typed) {
 std::string HexDigitsText(std::string_view typed) {
     std::string digits(typed);
     for (const std::string_view mark : kHexMarks) {
-        digits = text::RemoveAll(digits, mark, kIgnoreCase, 1);
+        // A mark that is absent would leave the text as it is; not copying it halves the cost
+        // of a typical text.
+        if (text::FindText(digits, mark, 1, kIgnoreCase) != 0) {
+            digits = text::RemoveAll(digits, mark, kIgnoreCase, 1);
+        }
     }
     std::string hex = "$";
     hex += text::TrimSpaces(digits);
@@ -58,10 +98,22 @@ std::string HexDigitsText(std::string_view typed) {
 
 ColourState ParseRgbText(std::string_view text) {
     const std::string values = RgbValuesText(text);
-    const auto channel = [&values](std::int32_t field) {
-        return Low32(text::ParseValue(text::FieldAt(values, field, " ")));
+    // Fields 1 to 3 of the values split at every space, as FieldAt gives them ("" for a missing
+    // one), found in one pass.
+    std::array<std::string_view, 3> fields{};
+    std::string_view rest = values;
+    for (std::string_view& field : fields) {
+        const std::size_t space = rest.find(' ');
+        field = rest.substr(0, space);
+        if (space == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(space + 1);
+    }
+    const auto channel = [&fields](std::size_t field) {
+        return Low32(text::ParseValue(fields[field]));
     };
-    return {channel(1), channel(2), channel(3)};
+    return {channel(0), channel(1), channel(2)};
 }
 
 std::int32_t ParseHexText(std::string_view text) {
@@ -71,8 +123,12 @@ std::int32_t ParseHexText(std::string_view text) {
     return Low32(text::ParseValue(text));
 }
 
+bool IsRgbDrop(std::string_view text) {
+    return text::FindText(text, "RGB", 1, kIgnoreCase) != 0 || text::FindText(text, ",") != 0;
+}
+
 ColourState ParseDroppedText(std::string_view text) {
-    if (text::FindText(text, "RGB", 1, kIgnoreCase) != 0 || text::FindText(text, ",") != 0) {
+    if (IsRgbDrop(text)) {
         return ParseRgbText(text);
     }
     return Unpack888(ParseHexText(text));

@@ -29,9 +29,12 @@ ColourState ParseRgbText(std::string_view text);
 // "123456" is decimal and "%101" binary); the low 32 bits of the result.
 std::int32_t ParseHexText(std::string_view text);
 
-// A text dropped on the window or pasted into it as a whole colour: as the RGB field reads it
-// when it holds "RGB" (any case) or a comma, otherwise as the 24-bit field reads it
-// (Unpack888 of ParseHexText).
+// Whether a text dropped on the window or pasted into it as a whole colour is read as the RGB
+// field reads it: it holds "RGB" (any case) or a comma.
+bool IsRgbDrop(std::string_view text);
+
+// A dropped or pasted text: ParseRgbText when IsRgbDrop, otherwise as the 24-bit field reads
+// it (Unpack888 of ParseHexText).
 ColourState ParseDroppedText(std::string_view text);
 
 // The part of a preset entry behind its "=", leading space included: " RGB(176, 191, 26)".

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/encodings.h"
-#include "text/text_ops.h"
 
 namespace kivo::model {
 namespace {
@@ -37,17 +36,40 @@ std::string Hex(std::uint32_t value, int digits) {
 }
 
 std::string Prefixed(std::uint32_t value, int digits) {
-    return "0x" + Hex(value, digits);
+    std::string text = "0x";
+    text += Hex(value, digits);
+    return text;
+}
+
+void AppendDecimal(std::string& text, std::uint32_t value) {
+    char digits[10];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) {
+        text += digits[--count];
+    }
 }
 
 std::string Decimal(std::uint32_t value) {
-    return text::FormatDecimal(value);
+    std::string text;
+    AppendDecimal(text, value);
+    return text;
 }
 
 // "200, 100, 50".
 std::string ChannelList(const ColourState& colour) {
     const Channels c = Shown(colour);
-    return Decimal(c.red) + ", " + Decimal(c.green) + ", " + Decimal(c.blue);
+    std::string list;
+    list.reserve(13);
+    AppendDecimal(list, c.red);
+    list += ", ";
+    AppendDecimal(list, c.green);
+    list += ", ";
+    AppendDecimal(list, c.blue);
+    return list;
 }
 
 std::string Bytes666Text(const ColourState& colour) {
@@ -90,8 +112,19 @@ constexpr auto kReservedWords = std::to_array<std::string_view>({
 });
 // clang-format on
 
+constexpr auto kSortedReservedWords = [] {
+    auto words = kReservedWords;
+    std::sort(words.begin(), words.end());
+    return words;
+}();
+
 bool IsReservedWord(std::string_view word) {
-    return std::find(kReservedWords.begin(), kReservedWords.end(), word) != kReservedWords.end();
+    // Each reserved word starts with a small letter or '_', and none is longer than 16 bytes.
+    if (word.empty() || word.size() > 16 ||
+        !((word[0] >= 'a' && word[0] <= 'z') || word[0] == '_')) {
+        return false;
+    }
+    return std::binary_search(kSortedReservedWords.begin(), kSortedReservedWords.end(), word);
 }
 
 }  // namespace
@@ -171,7 +204,7 @@ std::string FormText(ColourForm form, const ColourState& colour, std::string_vie
         case ColourForm::Rgb888:
             return Prefixed(Code888(colour), 6);
         case ColourForm::Css:
-            return "#" + Hex888Digits(colour);
+            return Hex888Digits(colour).insert(0, 1, '#');
         case ColourForm::TftEspi:
             return "tft.color565(" + ChannelList(colour) + ")";
         case ColourForm::Lvgl:
@@ -191,6 +224,10 @@ std::string Hex888Digits(const ColourState& colour) {
 }
 
 std::string CIdentifier(std::string_view text) {
+    if (!text.empty() && !IsDigit(text.front()) &&
+        std::all_of(text.begin(), text.end(), IsIdentifierByte) && !IsReservedWord(text)) {
+        return std::string(text);  // most names are identifiers already
+    }
     std::string identifier;
     identifier.reserve(text.size() + 2);
     if (text.empty() || IsDigit(text.front())) {
@@ -213,7 +250,9 @@ std::string CIdentifier(std::string_view text) {
 
 std::string CConstantName(const ColourState& colour, std::string_view name,
                           std::string_view prefix) {
-    std::string full(prefix);
+    std::string full;
+    full.reserve(prefix.size() + std::max<std::size_t>(name.size(), 6));
+    full += prefix;
     if (name.empty()) {
         full += Hex888Digits(colour);
     } else {
@@ -224,7 +263,9 @@ std::string CConstantName(const ColourState& colour, std::string_view name,
 
 std::string CDefineText(std::string_view identifier, std::uint16_t code,
                         const ColourState& colour) {
-    std::string line = "#define ";
+    std::string line;
+    line.reserve(identifier.size() + 48);  // the rest of the line, and a line end
+    line += "#define ";
     line += identifier;
     line += ' ';
     line += Prefixed(code, 4);

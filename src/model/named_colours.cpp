@@ -1,10 +1,10 @@
 #include "model/named_colours.h"
 
+#include <array>
 #include <ostream>
 
 #include "model/cielab.h"
 #include "model/encodings.h"
-#include "model/field_parsing.h"
 #include "presets/preset_colours.h"
 
 namespace kivo::model {
@@ -41,11 +41,30 @@ std::string_view EntryName(std::string_view entry) {
     return name;
 }
 
+// The three numbers inside "RGB( )". Every entry has the form "Name = RGB(r, g, b)" with
+// r, g and b in 0..255, and ParseRgbText reads it as those numbers (the table's own tests hold
+// it to both); reading the digits alone takes a tenth of the time, which the command line's
+// start-up feels.
+ColourState EntryColour(std::string_view entry) {
+    std::array<std::int32_t, 3> channels{};
+    std::size_t channel = 0;
+    for (const char c : entry.substr(entry.find('(') + 1)) {
+        if (c >= '0' && c <= '9') {
+            channels[channel] = channels[channel] * 10 + (c - '0');
+        } else if (c == ',' && channel < 2) {
+            ++channel;
+        } else if (c == ')') {
+            break;
+        }
+    }
+    return {channels[0], channels[1], channels[2]};
+}
+
 }  // namespace
 
 NamedColour PresetAt(std::size_t index) {
     const std::string_view entry = PresetColours[index];
-    return {EntryName(entry), ParseRgbText(PresetRgbText(entry))};
+    return {EntryName(entry), EntryColour(entry)};
 }
 
 std::optional<NamedColour> FindPresetByColour(const ColourState& colour) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/field_parsing.h"
 #include "model/forms.h"
 #include "presets/preset_colours.h"
 
@@ -17,6 +18,16 @@ TEST(PresetAt, ReadsNameAndColourOfEachEnd) {
     EXPECT_EQ(PresetAt(0), (NamedColour{"AcidGreen", {176, 191, 26}}));
     EXPECT_EQ(PresetAt(803), (NamedColour{"Peach_", {255, 203, 164}}));
     EXPECT_EQ(PresetAt(presets::kPresetCount - 1), (NamedColour{"Zomp", {57, 167, 142}}));
+}
+
+// An entry's colour is what the RGB field reads from the text behind its "=", as when the
+// window's list picks it.
+TEST(PresetAt, ReadsEveryEntryAsTheRgbFieldDoes) {
+    for (std::size_t i = 0; i < presets::kPresetCount; ++i) {
+        const std::string_view entry = presets::PresetColours[i];
+        EXPECT_EQ(PresetAt(i).colour, ParseRgbText(PresetRgbText(entry))) << entry;
+        EXPECT_EQ(PresetAt(i).name, entry.substr(0, entry.find(" = "))) << entry;
+    }
 }
 
 TEST(FindPresetByColour, GivesTheFirstEntryOfExactlyTheSwatchColour) {

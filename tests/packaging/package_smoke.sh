@@ -73,6 +73,30 @@ check_files() {
     local exec
     exec=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app_id.desktop")
     [[ -x "$root/usr/bin/$exec" ]] || fail "the desktop entry runs '$exec', which is not installed"
+    check_converter "$root"
+}
+
+# The installed kivo-colour converts with no display and no Qt, and refuses what is not plainly
+# a colour with exit code 1 and nothing written.
+check_converter() {
+    local root=$1
+    local converter="$root/usr/bin/kivo-colour"
+    [[ -x "$converter" ]] || fail "the package lacks /usr/bin/kivo-colour"
+    [[ -f "$root/usr/share/man/man1/kivo-colour.1.gz" ]] || fail "kivo-colour has no manual page"
+    if readelf -d "$converter" | grep -q 'NEEDED.*libQt'; then
+        fail "kivo-colour links Qt"
+    fi
+    local written status=0
+    written=$(env -u DISPLAY -u WAYLAND_DISPLAY "$converter" --format c-define cornflowerblue) ||
+        status=$?
+    ((status == 0)) || fail "kivo-colour ended with exit code $status"
+    [[ "$written" == "#define COLOUR_CornflowerBlue 0x64BD /* RGB(100, 149, 237) */" ]] ||
+        fail "kivo-colour wrote '$written'"
+    status=0
+    written=$("$converter" --format css '#000000' '#F80' 2>/dev/null) || status=$?
+    ((status == 1)) && [[ -z "$written" ]] ||
+        fail "kivo-colour took '#F80' (exit code $status, wrote '$written')"
+    echo "kivo-colour converts CornflowerBlue and refuses #F80."
 }
 
 # Runs inside xvfb-run: a window manager, the program, and the close of its window.

@@ -1,0 +1,518 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/converter.h"
+
+namespace kivo::cli {
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+// kivo-colour as its main runs it, with `input` as the standard input.
+Result RunWith(const std::vector<std::string>& args, std::string_view input = {}) {
+    std::vector<const char*> argv = {"kivo-colour"};
+    for (const std::string& arg : args) {
+        argv.push_back(arg.c_str());
+    }
+    std::istringstream in{std::string(input)};
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = cli::Run(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string_view input;
+    std::string_view out;
+};
+
+void ExpectWritten(const Case& c) {
+    SCOPED_TRACE(c.name);
+    const Result result = RunWith(c.args, c.input);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.code, 0);
+}
+
+// The two colours of the "Copy as" examples in every form, one line each.
+TEST(KivoColour, WritesEachFormOnItsOwn) {
+    const std::vector<std::string> two = {"RGB(200, 100, 50)", "#6495ED"};
+    const auto with = [&two](std::string format) {
+        std::vector<std::string> args = {"--format", format};
+        args.insert(args.end(), two.begin(), two.end());
+        return args;
+    };
+    const Case kCases[] = {
+        {"rgb565", with("rgb565"), "", "0xCB26\n0x64BD\n"},
+        {"rgb565-rounded", with("rgb565-rounded"), "", "0xC326\n0x64BD\n"},
+        {"rgb565-swapped", with("rgb565-swapped"), "", "0x26CB\n0xBD64\n"},
+        {"bgr565", with("bgr565"), "", "0x3339\n0xECAC\n"},
+        {"rgb565-decimal", with("rgb565-decimal"), "", "52006\n25789\n"},
+        {"rgb888", with("rgb888"), "", "0xC86432\n0x6495ED\n"},
+        {"css", with("css"), "", "#C86432\n#6495ED\n"},
+        {"tft-espi", with("tft-espi"), "",
+         "tft.color565(200, 100, 50)\ntft.color565(100, 149, 237)\n"},
+        {"lvgl", with("lvgl"), "", "lv_color_hex(0xC86432)\nlv_color_hex(0x6495ED)\n"},
+        {"c-define-named-by-preset-or-digits", with("c-define"), "",
+         "#define COLOUR_C86432 0xCB26 /* RGB(200, 100, 50) */\n"
+         "#define COLOUR_CornflowerBlue 0x64BD /* RGB(100, 149, 237) */\n"},
+        {"rgb666", with("rgb666"), "", "0xC8, 0x64, 0x30\n0x64, 0x94, 0xEC\n"},
+        {"rgb332", with("rgb332"), "", "0xCC\n0x73\n"},
+    };
+    for (const Case& c : kCases) {
+        ExpectWritten(c);
+    }
+}
+
+TEST(KivoColour, WritesTablesHeadersCsvAndJson) {
+    const Case kCases[] = {
+        {"table-is-the-default",
+         {"200, 100, 50", "cornflowerblue"},
+         "",
+         "name            rgb565  rgb565-rounded  rgb565-swapped  bgr565  rgb565-decimal  rgb888  "
+         "  css      tft-espi                     lvgl                    c-define               "
+         "                                        rgb666            rgb332\n"
+         "                0xCB26  0xC326          0x26CB          0x3339  52006           "
+         "0xC86432  #C86432  tft.color565(200, 100, 50)   lv_color_hex(0xC86432)  #define "
+         "COLOUR_C86432 0xCB26 /* RGB(200, 100, 50) */           0xC8, 0x64, 0x30  0xCC\n"
+         "CornflowerBlue  0x64BD  0x64BD          0xBD64          0xECAC  25789           "
+         "0x6495ED  #6495ED  tft.color565(100, 149, 237)  lv_color_hex(0x6495ED)  #define "
+         "COLOUR_CornflowerBlue 0x64BD /* RGB(100, 149, 237) */  0x64, 0x94, 0xEC  0x73\n"},
+        {"table-counts-characters-not-bytes",
+         {"--format", "table", "Caf\xC3\xA9 = #000001"},
+         "",
+         "name  rgb565  rgb565-rounded  rgb565-swapped  bgr565  rgb565-decimal  rgb888    css    "
+         "  tft-espi               lvgl                    c-define                              "
+         "         rgb666            rgb332\n"
+         "Caf\xC3\xA9  0x0000  0x0000          0x0000          0x0000  0               0x000001  "
+         "#000001  tft.color565(0, 0, 1)  lv_color_hex(0x000001)  #define COLOUR_Caf_ 0x0000 /* "
+         "RGB(0, 0, 1) */  0x00, 0x00, 0x00  0x00\n"},
+        {"c-header",
+         {"--format", "c-header"},
+         "Sky = #87CEEB\nRGB(200, 100, 50)\n",
+         "/* 2 colours as RGB565 codes, each channel cut to its top bits. Written by kivo-colour. "
+         "*/\n"
+         "#ifndef COLOUR_TABLE_H\n#define COLOUR_TABLE_H\n\n#include <stdint.h>\n\n"
+         "#define COLOUR_Sky 0x867D /* RGB(135, 206, 235) */\n"
+         "#define COLOUR_C86432 0xCB26 /* RGB(200, 100, 50) */\n\n"
+         "static const uint16_t colour_table[2] = {\n    COLOUR_Sky,\n    COLOUR_C86432,\n};\n\n"
+         "#endif /* COLOUR_TABLE_H */\n"},
+        {"c-header-every-option",
+         {"--format", "c-header", "--byte-order", "swapped", "--order", "bgr", "--round", "nearest",
+          "--prefix", "tft-", "Sky = #87CEEB", "RGB(200, 100, 50)"},
+         "",
+         "/* 2 colours as BGR565 codes, each channel rounded to the nearest step, bytes swapped. "
+         "Written by kivo-colour. */\n"
+         "#ifndef TFT_TABLE_H\n#define TFT_TABLE_H\n\n#include <stdint.h>\n\n"
+         "#define tft_Sky 0x70EE /* RGB(135, 206, 235) */\n"
+         "#define tft_C86432 0x3833 /* RGB(200, 100, 50) */\n\n"
+         "static const uint16_t tft_table[2] = {\n    tft_Sky,\n    tft_C86432,\n};\n\n"
+         "#endif /* TFT_TABLE_H */\n"},
+        {"c-header-of-nothing-has-no-array",
+         {"--format", "c-header", "--prefix", ""},
+         "",
+         "/* 0 colours as RGB565 codes, each channel cut to its top bits. Written by kivo-colour. "
+         "*/\n"
+         "#ifndef COLOUR_TABLE_H\n#define COLOUR_TABLE_H\n\n#include <stdint.h>\n\n"
+         "\n#endif /* COLOUR_TABLE_H */\n"},
+        {"c-define-options-apply",
+         {"--format", "c-define", "--order", "bgr", "--prefix", "", "#C86432"},
+         "",
+         "#define C86432 0x3339 /* RGB(200, 100, 50) */\n"},
+        {"csv-quotes-commas-and-quotes",
+         {"--format", "csv", "a \"b\", c = #6495ED"},
+         "",
+         "name,red,green,blue,rgb565,rgb565-rounded,rgb565-swapped,bgr565,rgb565-decimal,rgb888,"
+         "css,tft-espi,lvgl,c-define,rgb666,rgb332\r\n"
+         "\"a \"\"b\"\", c\",100,149,237,0x64BD,0x64BD,0xBD64,0xECAC,25789,0x6495ED,#6495ED,"
+         "\"tft.color565(100, 149, 237)\",lv_color_hex(0x6495ED),"
+         "\"#define COLOUR_a_b_c 0x64BD /* RGB(100, 149, 237) */\",\"0x64, 0x94, 0xEC\",0x73\r\n"},
+        {"json-escapes-and-null-name",
+         {"--format", "json", "tab\there \"q\" \xFF = #C86432", "#000001"},
+         "",
+         "[\n"
+         "  {\"name\": \"tab\\u0009here \\\"q\\\" \\ufffd\", \"red\": 200, \"green\": 100, "
+         "\"blue\": "
+         "50, \"rgb565\": \"0xCB26\", \"rgb565-rounded\": \"0xC326\", \"rgb565-swapped\": "
+         "\"0x26CB\", \"bgr565\": \"0x3339\", \"rgb565-decimal\": \"52006\", \"rgb888\": "
+         "\"0xC86432\", \"css\": \"#C86432\", \"tft-espi\": \"tft.color565(200, 100, 50)\", "
+         "\"lvgl\": \"lv_color_hex(0xC86432)\", \"c-define\": \"#define COLOUR_tab_here_q_ "
+         "0xCB26 /* RGB(200, 100, 50) */\", \"rgb666\": \"0xC8, 0x64, 0x30\", \"rgb332\": "
+         "\"0xCC\"},\n"
+         "  {\"name\": null, \"red\": 0, \"green\": 0, \"blue\": 1, \"rgb565\": \"0x0000\", "
+         "\"rgb565-rounded\": \"0x0000\", \"rgb565-swapped\": \"0x0000\", \"bgr565\": \"0x0000\", "
+         "\"rgb565-decimal\": \"0\", \"rgb888\": \"0x000001\", \"css\": \"#000001\", "
+         "\"tft-espi\": \"tft.color565(0, 0, 1)\", \"lvgl\": \"lv_color_hex(0x000001)\", "
+         "\"c-define\": \"#define COLOUR_000001 0x0000 /* RGB(0, 0, 1) */\", \"rgb666\": \"0x00, "
+         "0x00, 0x00\", \"rgb332\": \"0x00\"}\n"
+         "]\n"},
+        {"json-of-nothing", {"--format", "json"}, "", "[]\n"},
+    };
+    for (const Case& c : kCases) {
+        ExpectWritten(c);
+    }
+}
+
+TEST(KivoColour, ReadsAsEachFieldDoes) {
+    const Case kCases[] = {
+        {"auto-rgb-with-commas", {"--format", "css", "200,100 , 50"}, "", "#C86432\n"},
+        {"auto-rgb-wrapped-spaces", {"--format", "css", "rgb ( 200 100 50 )"}, "", "#C86432\n"},
+        {"auto-every-hex-prefix",
+         {"--format", "css", "#c86432", "0XC86432", "&hC86432", "$C86432"},
+         "",
+         "#C86432\n#C86432\n#C86432\n#C86432\n"},
+        {"auto-preset-any-case", {"--format", "css", "CORNFLOWERBLUE"}, "", "#6495ED\n"},
+        {"blanks-at-the-ends-cut", {"--format", "css", " \t#C86432 \t"}, "", "#C86432\n"},
+        {"from-rgb-spaces-only",
+         {"--from", "rgb", "--format", "css", "200 100 50"},
+         "",
+         "#C86432\n"},
+        {"from-888", {"--from", "888", "--format", "css", "&HC86432"}, "", "#C86432\n"},
+        {"from-565-low-bits-zero", {"--from", "565", "--format", "css", "0xCB26"}, "", "#C86430\n"},
+        {"lenient-short-css-is-a-number",
+         {"--lenient", "--format", "css", "#F80"},
+         "",
+         "#000F80\n"},
+        {"lenient-bare-digits-are-decimal",
+         {"--lenient", "--format", "css", "880000"},
+         "",
+         "#0D6D80\n"},
+        {"lenient-out-of-range-is-the-swatch-colour",
+         {"--lenient", "--format", "css", "RGB(300, 0, 0)"},
+         "",
+         "#2C0100\n"},
+        {"lenient-spaces-only-is-one-number",
+         {"--lenient", "--format", "css", "200 100 50"},
+         "",
+         "#0000C8\n"},
+        {"lenient-unreadable-is-black",
+         {"--lenient", "--format", "css", "unknown"},
+         "",
+         "#000000\n"},
+        {"lenient-hex-letters-in-a-word",
+         {"--lenient", "--format", "css", "Cornflower"},
+         "",
+         "#00000C\n"},
+        {"lenient-preset-still-found",
+         {"--lenient", "--format", "css", "cornflowerblue"},
+         "",
+         "#6495ED\n"},
+        {"lenient-565", {"--lenient", "--from", "565", "--format", "css", "F800"}, "", "#F80000\n"},
+        {"lenient-keeps-the-window-s-text",
+         {"--lenient", "--format", "css", "--", "-1, 0, 0"},
+         "",
+         "#FFFFFF\n"},
+    };
+    for (const Case& c : kCases) {
+        ExpectWritten(c);
+    }
+}
+
+TEST(KivoColour, ReadsLinesNamesCommentsAndArgumentsInOrder) {
+    const Case kCases[] = {
+        {"lines-names-comments-blanks-crlf",
+         {"--format", "c-define"},
+         "# palette\n\n  \t\nSky = #87CEEB\r\n  Deep Sea  =  RGB(0, 0, 139)\nWarmBlack = RGB(0, "
+         "0, 0)\n#000000",
+         "#define COLOUR_Sky 0x867D /* RGB(135, 206, 235) */\n"
+         "#define COLOUR_Deep_Sea 0x0011 /* RGB(0, 0, 139) */\n"
+         "#define COLOUR_WarmBlack 0x0000 /* RGB(0, 0, 0) */\n"
+         "#define COLOUR_Black 0x0000 /* RGB(0, 0, 0) */\n"},
+        {"dash-reads-the-input-between-arguments",
+         {"--format", "css", "#000001", "-", "#000003"},
+         "#000002\n",
+         "#000001\n#000002\n#000003\n"},
+        {"preset-lines-convert",
+         {"--format", "rgb565"},
+         "AcidGreen = RGB(176, 191, 26)\nZomp = RGB(57, 167, 142)\n",
+         "0xB5E3\n0x3D31\n"},
+        {"typed-name-over-first-preset",
+         {"--format", "c-define", "Red", "#FF0000"},
+         "",
+         "#define COLOUR_Red 0xF800 /* RGB(255, 0, 0) */\n"
+         "#define COLOUR_DOS_LightRed 0xF800 /* RGB(255, 0, 0) */\n"},
+        {"names-made-identifiers",
+         {"--format", "c-define", "--prefix", "", "1st = #000001", "int = #000002", "= #000003"},
+         "",
+         "#define _1st 0x0000 /* RGB(0, 0, 1) */\n"
+         "#define int_ 0x0000 /* RGB(0, 0, 2) */\n"
+         "#define _000003 0x0000 /* RGB(0, 0, 3) */\n"},
+        {"line-without-end", {"--format", "css"}, "#000001\n#000002", "#000001\n#000002\n"},
+    };
+    for (const Case& c : kCases) {
+        ExpectWritten(c);
+    }
+}
+
+constexpr std::string_view kAutoForms =
+    ". Accepted: three numbers 0..255 with commas or inside RGB( ) (200, 100, 50 or "
+    "RGB(200 100 50)), #, 0x, &H or $ and 6 hex digits, or a preset's name; --lenient reads any "
+    "text as the window does.\n";
+
+// Every refused text is reported with where it stands and why, and nothing is written.
+TEST(KivoColour, RefusesWhatIsNotPlainlyAColour) {
+    struct Refusal {
+        const char* name;
+        std::vector<std::string> args;
+        std::string_view input;
+        std::string_view err;
+    };
+    const Refusal kCases[] = {
+        {"short-css",
+         {"#F80"},
+         "",
+         "kivo-colour: argument 1: \"#F80\" is not plainly a colour: the window reads 3 digits as "
+         "a number; for the CSS colour write #FF8800"},
+        {"bare-digits",
+         {"880000"},
+         "",
+         "kivo-colour: argument 1: \"880000\" is not plainly a colour: bare digits are a decimal "
+         "number to the window; write # or 0x before hex digits"},
+        {"spaces-without-comma",
+         {"200 100 50"},
+         "",
+         "kivo-colour: argument 1: \"200 100 50\" is not plainly a colour: without a comma or RGB "
+         "the window reads one number; write commas or --from rgb"},
+        {"channel-above-255",
+         {"RGB(256, 0, 0)"},
+         "",
+         "kivo-colour: argument 1: \"RGB(256, 0, 0)\" is not plainly a colour"},
+        {"four-digit-channel",
+         {"0200, 0, 0"},
+         "",
+         "kivo-colour: argument 1: \"0200, 0, 0\" is not plainly a colour"},
+        {"negative-channel",
+         {"--", "-1, 0, 0"},
+         "",
+         "kivo-colour: argument 1: \"-1, 0, 0\" is not plainly a colour"},
+        {"two-commas",
+         {"1,,2,3"},
+         "",
+         "kivo-colour: argument 1: \"1,,2,3\" is not plainly a colour"},
+        {"four-numbers",
+         {"1, 2, 3, 4"},
+         "",
+         "kivo-colour: argument 1: \"1, 2, 3, 4\" is not plainly a colour"},
+        {"unclosed",
+         {"RGB(1, 2, 3"},
+         "",
+         "kivo-colour: argument 1: \"RGB(1, 2, 3\" is not plainly a colour"},
+        {"bare-parentheses",
+         {"(1, 2, 3)"},
+         "",
+         "kivo-colour: argument 1: \"(1, 2, 3)\" is not plainly a colour"},
+        {"tab-separated",
+         {"1,\t2, 3"},
+         "",
+         "kivo-colour: argument 1: \"1,\\x092, 3\" is not plainly a colour"},
+        {"five-digits",
+         {"#C8643"},
+         "",
+         "kivo-colour: argument 1: \"#C8643\" is not plainly a colour"},
+        {"seven-digits",
+         {"#C864321"},
+         "",
+         "kivo-colour: argument 1: \"#C864321\" is not plainly a colour"},
+        {"no-prefix",
+         {"C86432"},
+         "",
+         "kivo-colour: argument 1: \"C86432\" is not plainly a colour"},
+        {"h-alone",
+         {"HC86432"},
+         "",
+         "kivo-colour: argument 1: \"HC86432\" is not plainly a colour"},
+        {"not-hex",
+         {"#C8643G"},
+         "",
+         "kivo-colour: argument 1: \"#C8643G\" is not plainly a colour"},
+        {"unknown-name",
+         {"Cornflower"},
+         "",
+         "kivo-colour: argument 1: \"Cornflower\" is not plainly a colour"},
+        {"empty-argument", {""}, "", "kivo-colour: argument 1: \"\" is not plainly a colour"},
+        {"name-without-colour",
+         {"Sky ="},
+         "",
+         "kivo-colour: argument 1: \"\" is not plainly a colour"},
+        {"hash-without-space-is-no-comment",
+         {},
+         "#\n",
+         "kivo-colour: line 1: \"#\" is not plainly a colour"},
+        {"control-bytes-shown",
+         {"\x1B[31m"},
+         "",
+         "kivo-colour: argument 1: \"\\x1B[31m\" is not plainly a colour"},
+        {"long-text-cut",
+         {std::string(100, 'x')},
+         "",
+         "kivo-colour: argument 1: "
+         "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"... is not plainly a "
+         "colour"},
+    };
+    for (const Refusal& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const Result result = RunWith(c.args, c.input);
+        EXPECT_EQ(result.err, std::string(c.err) + std::string(kAutoForms));
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.code, 1);
+    }
+}
+
+TEST(KivoColour, RefusesOtherFormsUnderEachFrom) {
+    struct Refusal {
+        std::vector<std::string> args;
+        std::string_view err;
+    };
+    const Refusal kCases[] = {
+        {{"--from", "rgb", "#C86432"},
+         "kivo-colour: argument 1: \"#C86432\" is not plainly a colour. Accepted: three numbers "
+         "0..255 (200, 100, 50 or RGB(200, 100, 50)); --lenient reads any text as the window "
+         "does.\n"},
+        {{"--from", "888", "CornflowerBlue"},
+         "kivo-colour: argument 1: \"CornflowerBlue\" is not plainly a colour. Accepted: #, 0x, "
+         "&H or $ and 6 hex digits; --lenient reads any text as the window does.\n"},
+        {{"--from", "565", "#C86432"},
+         "kivo-colour: argument 1: \"#C86432\" is not plainly a colour. Accepted: #, 0x, &H or $ "
+         "and 4 hex digits; --lenient reads any text as the window does.\n"},
+        {{"--from", "565", "#F80"},
+         "kivo-colour: argument 1: \"#F80\" is not plainly a colour. Accepted: #, 0x, &H or $ and "
+         "4 hex digits; --lenient reads any text as the window does.\n"},
+    };
+    for (const Refusal& c : kCases) {
+        SCOPED_TRACE(c.args.back());
+        const Result result = RunWith(c.args);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.code, 1);
+    }
+}
+
+// All or nothing: one refused line among good ones writes nothing, and every refused line is
+// told.
+TEST(KivoColour, ReportsEveryRefusedLineAndWritesNothing) {
+    const Result result = RunWith({"--format", "css", "#000001", "-", "bad arg"},
+                                  "#000002\n#F80\n\n# skipped\nRGB(1, 2, 3)\n880000\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.code, 1);
+    std::istringstream lines(result.err);
+    std::vector<std::string> places;
+    for (std::string line; std::getline(lines, line);) {
+        places.push_back(line.substr(0, line.find(" is not")));
+    }
+    EXPECT_EQ(places, (std::vector<std::string>{"kivo-colour: line 2: \"#F80\"",
+                                                "kivo-colour: line 6: \"880000\"",
+                                                "kivo-colour: argument 3: \"bad arg\""}));
+}
+
+TEST(KivoColour, RefusesTwoColoursUnderOneName) {
+    struct Clash {
+        const char* name;
+        std::vector<std::string> args;
+        std::string_view err;
+    };
+    const Clash kCases[] = {
+        {"same-preset-twice",
+         {"--format", "c-define", "Red", "#000000", "red"},
+         "kivo-colour: argument 3: COLOUR_Red already names an earlier colour: #define "
+         "COLOUR_Red 0xF800 /* RGB(255, 0, 0) */\n"},
+        {"names-that-become-one-identifier",
+         {"--format", "c-header", "Light Sky = #87CEEB", "Light-Sky = #87CEFA"},
+         "kivo-colour: argument 2: COLOUR_Light_Sky already names an earlier colour: #define "
+         "COLOUR_Light_Sky 0x867D /* RGB(135, 206, 235) */\n"},
+        {"same-digits-twice",
+         {"--format", "c-define", "#C86432", "200, 100, 50"},
+         "kivo-colour: argument 2: COLOUR_C86432 already names an earlier colour: #define "
+         "COLOUR_C86432 0xCB26 /* RGB(200, 100, 50) */\n"},
+        {"the-header-s-guard",
+         {"--format", "c-header", "TABLE_H = #000001"},
+         "kivo-colour: argument 1: COLOUR_TABLE_H is the header's own name; give the colour "
+         "another name or --prefix\n"},
+        {"the-header-s-array",
+         {"--format", "c-header", "--prefix", "colour_", "table = #000001"},
+         "kivo-colour: argument 1: colour_table is the header's own name; give the colour "
+         "another name or --prefix\n"},
+    };
+    for (const Clash& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const Result result = RunWith(c.args);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.code, 1);
+    }
+    EXPECT_EQ(RunWith({"--format", "css", "#000001", "#000001"}).code, 0)
+        << "only C names must differ";
+}
+
+// Far more names than the table starts with: every earlier name is still found.
+TEST(KivoColour, FindsAClashAmongThousandsOfNames) {
+    std::string input;
+    for (int i = 0; i < 5000; ++i) {
+        input += "N" + std::to_string(i) + " = #000000\n";
+    }
+    EXPECT_EQ(RunWith({"--format", "c-define"}, input).code, 0);
+    for (const char* again : {"N0", "N2500", "N4999"}) {
+        const Result result = RunWith({"--format", "c-define"}, input + again + " = #FFFFFF\n");
+        EXPECT_EQ(result.err, "kivo-colour: line 5001: COLOUR_" + std::string(again) +
+                                  " already names an earlier colour: #define COLOUR_" + again +
+                                  " 0x0000 /* RGB(0, 0, 0) */\n");
+        EXPECT_EQ(result.code, 1);
+    }
+}
+
+TEST(KivoColour, UsageErrorsExitWithTwoAndOneLine) {
+    struct Usage {
+        std::vector<std::string> args;
+        std::string_view err;
+    };
+    const Usage kCases[] = {
+        {{"--format", "c"},
+         "kivo-colour: --format: c not in {table,c-header,csv,json,rgb565,rgb565-rounded,"
+         "rgb565-swapped,bgr565,rgb565-decimal,rgb888,css,tft-espi,lvgl,c-define,rgb666,rgb332} "
+         "(see kivo-colour --help)\n"},
+        {{"--from", "24"},
+         "kivo-colour: --from: 24 not in {auto,rgb,888,565} (see kivo-colour --help)\n"},
+        {{"--round", "up"},
+         "kivo-colour: --round: up not in {down,nearest} (see kivo-colour --help)\n"},
+        {{"--colour", "#000000"},
+         "kivo-colour: The following argument was not expected: --colour (see kivo-colour "
+         "--help)\n"},
+        {{"--prefix"}, "kivo-colour: --prefix: 1 required TEXT missing (see kivo-colour --help)\n"},
+    };
+    for (const Usage& c : kCases) {
+        SCOPED_TRACE(c.args.front());
+        const Result result = RunWith(c.args);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.code, 2);
+    }
+}
+
+TEST(KivoColour, TellsItsVersionAndHelp) {
+    EXPECT_EQ(RunWith({"--version"}).out, "kivo-colour 1.0.0\n");
+    const Result help = RunWith({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out.rfind("Writes colours", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--lenient"), std::string::npos);
+}
+
+TEST(KivoColour, FailsWhenTheOutputCannotBeWritten) {
+    std::vector<const char*> argv = {"kivo-colour", "#000000"};
+    std::istringstream in;
+    std::ostream broken(nullptr);
+    std::ostringstream err;
+    EXPECT_EQ(cli::Run(2, argv.data(), in, broken, err), 1);
+    EXPECT_EQ(err.str(), "kivo-colour: cannot write the output\n");
+}
+
+}  // namespace
+}  // namespace kivo::cli
