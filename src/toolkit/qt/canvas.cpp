@@ -4,7 +4,9 @@
 
 #include <qdrawutil.h>
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,8 +15,10 @@
 #include <limits>
 #include <map>
 
+#include "toolkit/qt/drag_drop.h"
 #include "toolkit/qt/menus.h"
 #include "toolkit/qt/registry.h"
+#include "toolkit/qt/tooltips.h"
 
 namespace kivo::toolkit {
 namespace {
@@ -65,10 +69,40 @@ void Canvas::paintEvent(QPaintEvent*) {
     painter.drawImage(QPoint(inset, inset), m_image);
 }
 
+bool Canvas::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        ShowTooltip(m_number, this, static_cast<QHelpEvent*>(event), QString());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 // Clicks and the wheel change nothing here; they are reported and go no further.
 void Canvas::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    if (event->button() == Qt::LeftButton) {
+        m_press = event->position().toPoint();
+    }
     Raise(EventKind::Control, m_number, kMouseEvent);
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (!m_press || (event->buttons() & Qt::LeftButton) == 0 || !HasDragSource(m_number)) {
+        return;
+    }
+    const QPoint moved = event->position().toPoint() - *m_press;
+    if (moved.manhattanLength() >= QApplication::startDragDistance()) {
+        m_press.reset();
+        DragFrom(m_number, this);
+    }
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton) {
+        m_press.reset();
+    }
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent* event) {

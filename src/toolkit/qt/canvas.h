@@ -5,12 +5,14 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "toolkit/toolkit.h"
 
 namespace kivo::toolkit::detail {
 
-// A drawing surface showing a copy of its backing image, with an optional sunken border.
+// A drawing surface showing a copy of its backing image, with an optional sunken border; the
+// program may give it a tooltip, a context menu and something to drag out of it.
 class Canvas : public QWidget {
 public:
     Canvas(ControlNumber number, QImage image, bool border, QWidget* parent);
@@ -23,8 +25,11 @@ public:
     DrawingTarget Target() const { return m_target; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -34,6 +39,8 @@ private:
     QImage m_image;
     bool m_border;
     DrawingTarget m_target;
+    // Where the left button went down, while it is held and no drag has started from there.
+    std::optional<QPoint> m_press;
 };
 
 // A white backing image of a canvas's inner size, at least 1 x 1; null when it cannot be made.

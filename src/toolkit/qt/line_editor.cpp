@@ -128,6 +128,11 @@ void LineEditor::UpdateGeometry() {
                        contents);
 }
 
+bool LineEditor::ShowsWholeText() {
+    UpdateGeometry();
+    return m_view.Fits(Showing());
+}
+
 Shown LineEditor::Showing() const {
     return {m_text.Text(),           m_text.Revision(),     m_text.Caret(),
             m_text.SelectionStart(), m_text.SelectionEnd(), m_preedit};

@@ -39,6 +39,8 @@ public:
     qsizetype SelectionEnd() const { return m_text.SelectionEnd(); }
     QString SelectedText() const { return m_text.SelectedText(); }
     void SetFrame(bool frame);
+    // True while the field's width holds the whole text, so that none of it is cut off.
+    bool ShowsWholeText();
 
     // What the context menu and a screen reader do, as changes by the user.
     void Undo();

@@ -216,6 +216,14 @@ void LineView::Anchor(const Slice& slice, const Shown& shown, int scroll) {
     m_anchor_x = slice.X(first) - scroll;
 }
 
+bool LineView::Fits(const Shown& shown) {
+    if (shown.text.size() > std::max(m_line.width(), 0)) {
+        return false;
+    }
+    const Slice& slice = Cover(shown, 0, shown.text.size());
+    return slice.whole && slice.Right() <= m_line.width();
+}
+
 void LineView::KeepCaretInSight(const Shown& shown) {
     const qsizetype caret = shown.caret;
     const bool near = std::abs(caret - m_anchor) <= kNearReach;

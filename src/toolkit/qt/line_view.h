@@ -64,6 +64,9 @@ public:
     // Scrolls as a line edit does: the caret in sight, no empty space after the end of a text
     // that is wider than the field, a text that fits aligned to its start.
     void KeepCaretInSight(const Shown& shown);
+    // True when the whole text fits the line, as KeepCaretInSight reckons it, the caret's pixel
+    // included; a text of more characters than the line has pixels is not laid out to tell.
+    bool Fits(const Shown& shown);
 
     // The text position under x (widget coordinates), between or on characters.
     qsizetype PositionAt(const Shown& shown, int x, QTextLine::CursorPosition mode);

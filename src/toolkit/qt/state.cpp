@@ -11,8 +11,10 @@
 
 #include "toolkit/qt/accessibility.h"
 #include "toolkit/qt/canvas.h"
+#include "toolkit/qt/drag_drop.h"
 #include "toolkit/qt/menus.h"
 #include "toolkit/qt/registry.h"
+#include "toolkit/qt/tooltips.h"
 #include "toolkit/qt/widgets.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
@@ -211,6 +213,8 @@ void ToolkitStop() {
     }
     state.entries.clear();
     detail::ForgetMenus();
+    detail::ForgetTooltips();
+    detail::ForgetDragAndDrop();
     state.queue.clear();
     state.current_window = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,17 +5,28 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
 
+#include "toolkit/qt/drag_drop.h"
 #include "toolkit/qt/menus.h"
 #include "toolkit/qt/registry.h"
+#include "toolkit/qt/tooltips.h"
 
 namespace kivo::toolkit::detail {
+namespace {
+
+// A line edit keeps this much room between its contents rectangle and its text, at each side.
+constexpr int kLineEditMargin = 2;
+
+}  // namespace
 
 Window::Window(ControlNumber number) : m_number(number) {}
 
@@ -126,12 +137,44 @@ void Slider::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void Window::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void Window::dragMoveEvent(QDragMoveEvent* event) {
+    if (TakesDrop(m_number, event->mimeData())) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void Window::dropEvent(QDropEvent* event) {
+    if (Drop(m_number, event->mimeData())) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
 void Slider::RaiseScroll() {
     Raise(EventKind::Control, m_number, kScrollEvent);
 }
 
 EditableField::EditableField(ControlNumber number, QWidget* parent)
     : LineEditor(parent), m_number(number) {}
+
+QString EditableField::CutOffText() {
+    return ShowsWholeText() ? QString() : Text();
+}
+
+bool EditableField::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        ShowTooltip(m_number, this, static_cast<QHelpEvent*>(event), CutOffText());
+        return true;
+    }
+    return LineEditor::event(event);
+}
 
 void EditableField::UserChanged() {
     Raise(EventKind::Control, m_number, kChangeEvent);
@@ -151,6 +194,26 @@ TextField::TextField(ControlNumber number, QWidget* parent) : QLineEdit(parent),
     // textEdited comes from the user's edits only (typing, deleting, cut, paste, undo, redo).
     connect(this, &QLineEdit::textEdited, this,
             [this] { Raise(EventKind::Control, m_number, kChangeEvent); });
+}
+
+QString TextField::CutOffText() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                               .marginsRemoved(textMargins());
+    // The caret takes a pixel beside the text: a text exactly as wide as the room scrolls.
+    const int room = contents.width() - 2 * kLineEditMargin - 1;
+    const QString& shown = text();
+    return IsWiderThan(shown, fontMetrics(), room) ? shown : QString();
+}
+
+bool TextField::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        ShowTooltip(m_number, this, static_cast<QHelpEvent*>(event), CutOffText());
+        return true;
+    }
+    return QLineEdit::event(event);
 }
 
 void TextField::focusInEvent(QFocusEvent* event) {
@@ -181,6 +244,30 @@ void DropDownList::showPopup() {
         }
     }
     QComboBox::showPopup();
+}
+
+QString DropDownList::CutOffText() const {
+    if (currentIndex() < 0) {
+        return {};
+    }
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // The label stands a pixel in from each side of the field, after the icon if any.
+    int room = field.width() - 2;
+    if (!option.currentIcon.isNull()) {
+        room -= option.iconSize.width() + 4;
+    }
+    return IsWiderThan(option.currentText, fontMetrics(), room) ? option.currentText : QString();
+}
+
+bool DropDownList::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        ShowTooltip(m_number, this, static_cast<QHelpEvent*>(event), CutOffText());
+        return true;
+    }
+    return QComboBox::event(event);
 }
 
 // The wheel picks only in a list that has the keyboard focus: a pointer passing over the closed

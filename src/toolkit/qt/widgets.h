@@ -36,6 +36,10 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    // Drops the program takes, anywhere a control does not take them itself.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void MoveToCentre();
@@ -70,7 +74,11 @@ class EditableField : public LineEditor {
 public:
     EditableField(ControlNumber number, QWidget* parent);
 
+    // The whole text while the field cuts it off, null while all of it shows.
+    QString CutOffText();
+
 protected:
+    bool event(QEvent* event) override;
     void UserChanged() override;
     void ExtendMenu(QMenu* menu) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -84,7 +92,11 @@ class TextField : public QLineEdit {
 public:
     TextField(ControlNumber number, QWidget* parent);
 
+    // The whole text while the field cuts it off, null while all of it shows.
+    QString CutOffText() const;
+
 protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
@@ -98,7 +110,11 @@ public:
 
     void showPopup() override;
 
+    // The current entry's text while the closed list cuts it off, null while all of it shows.
+    QString CutOffText() const;
+
 protected:
+    bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:

@@ -1,0 +1,22 @@
+#pragma once
+
+// Tooltips, made only when one is about to show.
+//
+// A text field, a value box and a closed drop-down list whose text is wider than its box show
+// the whole text as their tooltip, by themselves; only while the text fits do they show the
+// program's tooltip. A very long text shows its start and its end around a line holding "…".
+
+#include <string>
+
+#include "toolkit/toolkit.h"
+
+namespace kivo::toolkit {
+
+// The program's tooltip for `number`, asked each time it is about to show; "" shows none.
+// Lines are separated by '\n'; the text is shown as it stands, never read as markup.
+using TooltipText = std::string (*)(ControlNumber number);
+
+// Gives the window's control a tooltip of the program's; nullptr takes it away.
+void SetTooltip(ControlNumber number, TooltipText text);
+
+}  // namespace kivo::toolkit
