@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/popups.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/drag_drop.h"
 #include "toolkit_fixture.h"
@@ -90,19 +91,8 @@ QMimeData* MimeData(Carries carries) {
     return data;
 }
 
-// Drags `data` in over the middle of the control and drops it there, as the window system
-// delivers a drop from another program; true when the drop was taken.
 bool DropOn(ControlNumber number, const QMimeData* data) {
-    QWidget* target = WidgetOf(number);
-    const QPointF at = target->rect().center();
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted()) {
-        return false;
-    }
-    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
+    return kivo::testing::DropOn(WidgetOf(number), data);
 }
 
 // A move of the mouse with the left button held, to the canvas alone.

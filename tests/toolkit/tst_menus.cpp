@@ -1,18 +1,20 @@
 // The program's context-menu entries on a canvas, as a person meets them with a right click,
-// and the window-wide shortcuts and close request.
+// and the window-wide shortcuts and close request. A field's menu is the editor's to test.
 
 #include <QAction>
 #include <QMenu>
-#include <QTimer>
 #include <string>
 #include <vector>
 
+#include "support/popups.h"
 #include "toolkit/menus.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit_fixture.h"
 
 using namespace kivo::toolkit;
 using namespace kivo::toolkit::testing;
+using kivo::testing::Shown;
+using kivo::testing::WithMenu;
 
 namespace {
 
@@ -48,50 +50,15 @@ void CountShortcut() {
     ++g_shortcut_runs;
 }
 
-// What the open menu shows, one line per entry: its text and, after " | ", what stands at its
-// right; submenus are listed under their title, indented.
-QStringList Shown(const QMenu* menu, const QString& indent = {}) {
-    QStringList lines;
-    for (const QAction* action : menu->actions()) {
-        if (action->isSeparator()) {
-            lines << indent + QStringLiteral("---");
-            continue;
-        }
-        const QStringList parts = action->text().split(QLatin1Char('\t'));
-        QString line = indent + parts.value(0).replace(QStringLiteral("&&"), QStringLiteral("&"));
-        if (parts.size() > 1) {
-            line += QStringLiteral(" | ") + parts.value(1);
-        }
-        if (!action->isEnabled()) {
-            line += QStringLiteral(" (disabled)");
-        }
-        lines << line;
-        if (action->menu() != nullptr) {
-            lines << Shown(action->menu(), indent + QStringLiteral("  "));
-        }
-    }
-    return lines;
-}
-
-// Right-clicks the canvas and hands the menu that opens to `act`, then closes it; false when no
-// menu opened. The menu runs a loop of its own, so `act` runs from a timer inside it.
+// Right-clicks the canvas and hands the menu that opens to `act`; false when no menu opened.
 template <class Act>
 bool WithCanvasMenu(Act act) {
-    bool opened = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            poll.stop();
-            opened = true;
-            act(menu);
-            menu->close();
-        }
-    });
-    poll.start(5);
-    QTest::mouseClick(TestWindowHandle(), Qt::RightButton, {},
-                      InWindow(WidgetOf(kCanvas), QPoint(5, 5)));
-    // The context menu comes with the click itself: once it returns, a menu has been and gone.
-    return opened;
+    return WithMenu(
+        [] {
+            QTest::mouseClick(TestWindowHandle(), Qt::RightButton, {},
+                              InWindow(WidgetOf(kCanvas), QPoint(5, 5)));
+        },
+        act);
 }
 
 }  // namespace

@@ -3,16 +3,16 @@
 // when it is about to show.
 
 #include <QComboBox>
-#include <QHelpEvent>
-#include <QTextDocument>
 #include <QToolTip>
 #include <string>
 
+#include "support/popups.h"
 #include "toolkit/tooltips.h"
 #include "toolkit_fixture.h"
 
 using namespace kivo::toolkit;
 using namespace kivo::toolkit::testing;
+using kivo::testing::ShownTooltip;
 
 namespace {
 
@@ -36,22 +36,8 @@ std::string EmptyTip(ControlNumber) {
     return {};
 }
 
-// What Qt sends once the pointer has rested on the control; the tooltip shows or hides at once.
 void AskForTooltip(ControlNumber number) {
-    QWidget* widget = WidgetOf(number);
-    const QPoint at = widget->rect().center();
-    QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
-    QApplication::sendEvent(widget, &help);
-}
-
-// The text a person reads in the tooltip, or "" while none shows.
-QString ShownTooltip() {
-    if (!QToolTip::isVisible()) {
-        return {};
-    }
-    QTextDocument document;
-    document.setHtml(QToolTip::text());
-    return document.toPlainText();
+    kivo::testing::AskForTooltip(WidgetOf(number));
 }
 
 QString Repeat(const QString& piece, int times) {
