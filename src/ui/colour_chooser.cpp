@@ -10,8 +10,12 @@
 #include "toolkit/shortcuts.h"
 #include "toolkit/toolkit.h"
 #include "ui/channels.h"
+#include "ui/colour_drops.h"
+#include "ui/context_menus.h"
 #include "ui/controls.h"
+#include "ui/copy_as.h"
 #include "ui/preset_list.h"
+#include "ui/tooltips.h"
 #include "ui/update_cycle.h"
 
 namespace kivo::ui {
@@ -132,8 +136,9 @@ struct Shortcut {
 };
 
 // Keys that act from any control.
-constexpr std::array<Shortcut, 1> kShortcuts{{
+constexpr std::array<Shortcut, 2> kShortcuts{{
     {"Ctrl+Q", OnCloseShortcut},
+    {kCopyShortcut, OnCopyShortcut},
 }};
 
 // What a control fails to become is simply absent; the rest of the window works without it.
@@ -176,6 +181,7 @@ bool IsCloseOfMainWindow(const toolkit::Event& event) {
 
 bool OpenMainWindow() {
     model::CurrentColour() = ColourState{kStartChannel, kStartChannel, kStartChannel};
+    ResetLastCopiedForm();
     constexpr std::uint32_t kWindowOptions = toolkit::window_options::kCentred |
                                              toolkit::window_options::kTitleBar |
                                              toolkit::window_options::kSystemMenu;
@@ -195,6 +201,11 @@ bool OpenMainWindow() {
     for (const Shortcut& shortcut : kShortcuts) {
         toolkit::BindShortcut(MainWindow, std::string(shortcut.keys), shortcut.handler);
     }
+    // Only the program's callbacks are handed over here: menus and tooltips are built when they
+    // open, and the nearest-name search runs only for a tooltip.
+    InstallContextMenus();
+    InstallTooltips();
+    InstallColourDrops();
     RefreshOutputs(model::UpdateSource::All);
     FillPresetList();
     return true;

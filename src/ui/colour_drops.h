@@ -1,0 +1,21 @@
+#pragma once
+
+// Colours dropped onto the window, and the swatch's colour dragged out of it.
+
+#include "toolkit/drag_drop.h"
+#include "ui/controls.h"
+
+namespace kivo::ui {
+
+// The window takes dropped colours and texts; the swatch can be dragged.
+void InstallColourDrops();
+
+// A drop goes in as a preset pick does: the colour's RGB text into the RGB field, then that
+// field's handler. A colour that came with the drop wins over its text, which is read as
+// model::ParseDroppedText reads it.
+void OnColourDrop(const toolkit::Dropped& dropped);
+
+// The swatch's colour, with the form chosen last as its text.
+toolkit::Dragged SwatchDrag(ControlNumber canvas);
+
+}  // namespace kivo::ui

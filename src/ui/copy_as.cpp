@@ -1,0 +1,75 @@
+#include "ui/copy_as.h"
+
+#include <cstddef>
+
+#include "model/colour_state.h"
+#include "model/encodings.h"
+#include "model/named_colours.h"
+#include "toolkit/clipboard.h"
+#include "toolkit/toolkit.h"
+
+namespace kivo::ui {
+namespace {
+
+// Entry ids: this plus the form's place in kColourForms.
+constexpr std::int32_t kFirstCopyAsId = 100;
+
+model::ColourForm& LastForm() {
+    static model::ColourForm form = model::ColourForm::Rgb565;
+    return form;
+}
+
+}  // namespace
+
+model::ColourForm LastCopiedForm() {
+    return LastForm();
+}
+
+void ResetLastCopiedForm() {
+    LastForm() = model::ColourForm::Rgb565;
+}
+
+std::string CurrentFormText(model::ColourForm form) {
+    return model::PresetFormText(form, model::CurrentColour());
+}
+
+toolkit::MenuEntry CopyAsMenu() {
+    toolkit::MenuEntry menu{.text = "Copy as"};
+    menu.entries.reserve(model::kColourForms.size());
+    for (std::size_t index = 0; index < model::kColourForms.size(); ++index) {
+        const model::FormNames& names = model::kColourForms[index];
+        std::string detail(names.menu_name);
+        if (names.form == LastForm()) {
+            detail += " · ";
+            detail += kCopyShortcut;
+        }
+        menu.entries.push_back({.text = CurrentFormText(names.form),
+                                .detail = std::move(detail),
+                                .id = kFirstCopyAsId + static_cast<std::int32_t>(index)});
+    }
+    return menu;
+}
+
+std::optional<model::ColourForm> CopyAsFormOf(std::int32_t id) {
+    const std::int64_t index = std::int64_t{id} - kFirstCopyAsId;
+    if (index < 0 || index >= static_cast<std::int64_t>(model::kColourForms.size())) {
+        return std::nullopt;
+    }
+    return model::kColourForms[static_cast<std::size_t>(index)].form;
+}
+
+void CopyAs(model::ColourForm form, bool with_colour) {
+    LastForm() = form;
+    std::optional<std::int32_t> colour;
+    if (with_colour) {
+        const model::ColourState shown = model::SwatchColour(model::CurrentColour());
+        colour = toolkit::MakeColour(shown.red, shown.green, shown.blue);
+    }
+    toolkit::CopyToClipboard(CurrentFormText(form), colour);
+}
+
+void OnCopyShortcut() {
+    toolkit::CopyToClipboard(CurrentFormText(LastForm()));
+}
+
+}  // namespace kivo::ui

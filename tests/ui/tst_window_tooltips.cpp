@@ -1,0 +1,96 @@
+// The window's tooltips as a person reads them: what a panel makes of the colour on the swatch
+// and the 16-bit field, the value boxes' two numbers, and a field's whole text when it is cut.
+
+#include <QTest>
+#include <QToolTip>
+
+#include "support/popups.h"
+#include "support/window_driver.h"
+
+using namespace kivo::ui;
+using namespace kivo::ui::testing;
+using kivo::testing::ShownTooltip;
+
+namespace {
+
+QString TooltipOf(ControlNumber number) {
+    kivo::testing::AskForTooltip(Widget(number));
+    return ShownTooltip();
+}
+
+}  // namespace
+
+class WindowTooltipTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY(StartWindow());
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+    void cleanup() {
+        QToolTip::hideText();
+        StopWindow();
+    }
+
+    void swatchAndHex565Field_tellWhatAPanelShows_data() {
+        QTest::addColumn<ControlNumber>("control");
+        QTest::newRow("swatch") << Swatch;
+        QTest::newRow("16-bit field") << Hex565Field;
+    }
+    void swatchAndHex565Field_tellWhatAPanelShows() {
+        QFETCH(ControlNumber, control);
+        ReplaceByTyping(Hex888Field, QStringLiteral("#C86432"));
+        QCOMPARE(TooltipOf(control), QStringLiteral("5-6-5 panel: 0xCB26 shows RGB(206, 101, 49)\n"
+                                                    "Rounded: 0xC326 shows RGB(198, 101, 49)\n"
+                                                    "Bytes swapped: 0x26CB, BGR565: 0x3339\n"
+                                                    "3-3-2 sprite: 0xCC shows RGB(219, 109, 0)\n"
+                                                    "Nearest named colour: RuddyBrown, ΔE 4.5"));
+    }
+
+    // Made when asked: a preset picked since shows its own name.
+    void swatchTooltip_followsTheColour() {
+        ReplaceByTyping(RgbField, QStringLiteral("100, 149, 237"));
+        QVERIFY(TooltipOf(Swatch).endsWith(
+            QStringLiteral("Nearest named colour: CornflowerBlue, ΔE 0")));
+    }
+
+    void valueBoxes_sayWhatTheirNumbersAre_data() {
+        QTest::addColumn<ControlNumber>("box");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("red") << RedValue
+                             << "Red out of 255 / red at the depth of a 5-6-5 panel, out of 31";
+        QTest::newRow("green")
+            << GreenValue << "Green out of 255 / green at the depth of a 5-6-5 panel, out of 63";
+        QTest::newRow("blue") << BlueValue
+                              << "Blue out of 255 / blue at the depth of a 5-6-5 panel, out of 31";
+    }
+    void valueBoxes_sayWhatTheirNumbersAre() {
+        QFETCH(ControlNumber, box);
+        QFETCH(QString, tip);
+        QCOMPARE(TooltipOf(box), tip);
+    }
+
+    // A text far wider than any field: the whole of it comes before any tooltip of the program's.
+    void cutOffText_showsWholeInsteadOfThePanel_data() {
+        QTest::addColumn<ControlNumber>("field");
+        QTest::newRow("RGB field") << RgbField;
+        QTest::newRow("16-bit field") << Hex565Field;
+    }
+    void cutOffText_showsWholeInsteadOfThePanel() {
+        QFETCH(ControlNumber, field);
+        const QString text = QStringLiteral("0x64BD   and a note far too long for the field");
+        ReplaceByPasting(field, text);
+        QCOMPARE(TooltipOf(field), text);
+    }
+
+    void otherControls_haveNoTooltip() {
+        QCOMPARE(TooltipOf(RedSlider), QString());
+        QCOMPARE(TooltipOf(Hex888Field), QString());
+        QCOMPARE(TooltipOf(PresetList), QString());
+    }
+};
+
+QTEST_MAIN(WindowTooltipTest)
+#include "tst_window_tooltips.moc"
