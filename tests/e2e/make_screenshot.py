@@ -1,27 +1,65 @@
 #!/usr/bin/python3
-"""Takes the README's screenshot: the real window with its frame on a private desktop, after a
-preset colour has been picked from the list by keyboard.
+"""Takes the README's screenshots: the real window with its frame on a private desktop, after a
+preset colour has been picked from the list by keyboard; then the same window with the swatch's
+"Copy as" menu open.
 
-Usage: tests/e2e/make_screenshot.py PROGRAM [OUTPUT]   (default output: docs/screenshot.png)
+Usage: tests/e2e/make_screenshot.py PROGRAM [OUTPUT [MENU_OUTPUT]]
+(default outputs: docs/screenshot.png and docs/copy-as.png)
 """
 
 import os
+import re
 import sys
 
 sys.dont_write_bytecode = True  # no compiled copies left in the source tree
 import desktop  # noqa: E402
+import exchange  # noqa: E402
 import screen_reader  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+DOCS = os.path.join(HERE, os.pardir, os.pardir, "docs")
 PRESET = "CornflowerBlue"
+# Room around the window and its menus in the second picture.
+MARGIN = 8
+
+
+def outer_box(session, window_id, frame=False):
+    """Left, top, right and bottom of a window on the screen, its frame included if asked."""
+    info = session.run(["xwininfo", "-id", window_id]).decode()
+
+    def field(label):
+        return int(re.search(rf"{label}:\s+(-?\d+)", info).group(1))
+
+    left, top = field("Absolute upper-left X"), field("Absolute upper-left Y")
+    right, bottom = left + field("Width"), top + field("Height")
+    if frame:
+        extents = session.run(["xprop", "-id", window_id, "_NET_FRAME_EXTENTS"]).decode()
+        frame_left, frame_right, frame_top, frame_bottom = (
+            int(part) for part in extents.split("=")[1].split(","))
+        left, top = left - frame_left, top - frame_top
+        right, bottom = right + frame_right, bottom + frame_bottom
+    return left, top, right, bottom
+
+
+def save_with_menus(session, window, output):
+    """The window and every menu it shows, cut from the screen with a margin around them."""
+    boxes = [outer_box(session, window.window_id, frame=True)]
+    boxes += [outer_box(session, popup.decode()) for popup in exchange.visible_windows(window)
+              if popup.decode() != window.window_id]
+    left = max(min(box[0] for box in boxes) - MARGIN, 0)
+    top = max(min(box[1] for box in boxes) - MARGIN, 0)
+    right = min(max(box[2] for box in boxes) + MARGIN, desktop.SCREEN_WIDTH)
+    bottom = min(max(box[3] for box in boxes) + MARGIN, desktop.SCREEN_HEIGHT)
+    session.run(["import", "-window", "root", "-crop",
+                 f"{right - left}x{bottom - top}+{left}+{top}", "+repage", output])
 
 
 def main(argv):
-    if len(argv) not in (2, 3):
+    if len(argv) not in (2, 3, 4):
         print(__doc__, file=sys.stderr)
         return 2
-    output = os.path.abspath(argv[2] if len(argv) == 3 else
-                             os.path.join(HERE, os.pardir, os.pardir, "docs", "screenshot.png"))
+    output = os.path.abspath(argv[2] if len(argv) >= 3 else os.path.join(DOCS, "screenshot.png"))
+    menu_output = os.path.abspath(argv[3] if len(argv) == 4 else os.path.join(DOCS, "copy-as.png"))
     with desktop.Desktop() as session:
         window = desktop.ChooserWindow(session, os.path.abspath(argv[1]))
         try:
@@ -34,9 +72,20 @@ def main(argv):
             desktop.wait_until(f"{PRESET} to be picked",
                                lambda: reader.list_shows().startswith(PRESET + " ="))
             session.save_screenshot(output, window.window_id, frame=True)
+
+            # At the screen's left the menu and its submenu open to the right, beside the window.
+            session.run(["xdotool", "windowmove", "--sync", window.window_id, "24", "64"])
+            window.settle()
+            x, y, width, height = desktop.CONTROLS["Swatch"]
+            window.click(x + width // 2, y + height // 3, button=3)
+            exchange.wait_for_popups(window, 1)
+            exchange.pointer_away(window)
+            window.key("Up", "Right")
+            exchange.wait_for_popups(window, 2)
+            save_with_menus(session, window, menu_output)
         finally:
             window.end()
-    print(f"Wrote {output}")
+    print(f"Wrote {output} and {menu_output}")
     return 0
 
 
