@@ -21,6 +21,8 @@ struct MenuEntry {
     bool enabled = true;
     // Non-empty: the entry is a submenu titled `text` holding these.
     std::vector<MenuEntry> entries{};
+    // Non-empty: the entry's tooltip, such as why it is disabled.
+    std::string tip{};
 };
 
 // The entries for `number`'s menu, asked each time it opens. They follow the control's own

@@ -14,6 +14,7 @@
 #include "ui/context_menus.h"
 #include "ui/controls.h"
 #include "ui/copy_as.h"
+#include "ui/eyedropper.h"
 #include "ui/preset_list.h"
 #include "ui/tooltips.h"
 #include "ui/update_cycle.h"
@@ -136,9 +137,10 @@ struct Shortcut {
 };
 
 // Keys that act from any control.
-constexpr std::array<Shortcut, 2> kShortcuts{{
+constexpr std::array<Shortcut, 3> kShortcuts{{
     {"Ctrl+Q", OnCloseShortcut},
     {kCopyShortcut, OnCopyShortcut},
+    {"Ctrl+P", StartEyedropper},
 }};
 
 // What a control fails to become is simply absent; the rest of the window works without it.

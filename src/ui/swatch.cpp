@@ -24,12 +24,15 @@ std::string SwatchDescription(const model::ColourState& shown) {
 }  // namespace
 
 void FillSwatch() {
+    // The forms of "Copy as" and the tooltip are of this same colour.
+    PaintSwatch(model::SwatchColour(model::CurrentColour()));
+}
+
+void PaintSwatch(const model::ColourState& shown) {
     const toolkit::DrawingTarget target = toolkit::GetDrawingTarget(Swatch);
     if (target == 0 || toolkit::BeginDrawing(target) == 0) {
         return;
     }
-    // The forms of "Copy as" and the tooltip are of this same colour.
-    const model::ColourState shown = model::SwatchColour(model::CurrentColour());
     const std::int32_t fill = toolkit::MakeColour(shown.red, shown.green, shown.blue);
     toolkit::FillBox(0, 0, kSwatchWidth, kSwatchHeight, fill);
     toolkit::EndDrawing();

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "model/colour_state.h"
+
 namespace kivo::ui {
 
 // Paints the swatch with the current colour and tells screen readers what it now shows; leaves
 // it as it was when it cannot be drawn on.
 void FillSwatch();
+
+// Paints the swatch with `shown`, each channel in 0..255, and tells screen readers so, without
+// touching the colour or any other display; FillSwatch shows the current colour again.
+void PaintSwatch(const model::ColourState& shown);
 
 }  // namespace kivo::ui

@@ -49,6 +49,10 @@ void AddEntries(QMenu* menu, const std::vector<MenuEntry>& entries, ControlNumbe
         }
         QAction* action = menu->addAction(label);
         action->setEnabled(entry.enabled);
+        if (!entry.tip.empty()) {
+            action->setToolTip(detail::FromText(entry.tip));
+            menu->setToolTipsVisible(true);
+        }
         const std::int32_t id = entry.id;
         QObject::connect(action, &QAction::triggered, menu,
                          [number, id, choose] { choose(number, id); });

@@ -14,6 +14,7 @@
 #include "toolkit/qt/drag_drop.h"
 #include "toolkit/qt/menus.h"
 #include "toolkit/qt/registry.h"
+#include "toolkit/qt/screen_picker.h"
 #include "toolkit/qt/tooltips.h"
 #include "toolkit/qt/widgets.h"
 #include "toolkit/testing.h"
@@ -201,6 +202,7 @@ void ToolkitStop() {
     }
     // Nothing raised from here on reaches a handler or the queue.
     state.started = false;
+    detail::ForgetScreenPick();
     detail::EndAnyDrawing();
     std::vector<QPointer<QWidget>> windows;
     for (const auto& [number, entry] : state.entries) {
