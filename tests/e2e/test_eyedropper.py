@@ -1,0 +1,224 @@
+"""Picking a colour from the screen on X11: Ctrl+P or the context menu, a crosshair over the
+whole screen, the swatch following the pointer, a left click to take the colour, Escape or a
+right click to give up. The screen's colours are the root window's background, which the X
+server paints itself, and small windows of the test's own."""
+
+import os
+
+from Xlib import X, display
+
+import desktop
+from window_case import WindowTestCase, shown_colour
+
+ROOT = (0x33, 0x66, 0x99)
+PATCH = (0xCC, 0x33, 0x00)
+TOP_LEFT = (0x10, 0xE0, 0x40)
+BOTTOM_RIGHT = (0xF0, 0x20, 0xB0)
+
+# Where the test's own windows stand on the screen, away from the program's centred window.
+PATCH_BOX = (40, 200, 60, 60)
+CORNER = 4
+CORNERS = {
+    (0, 0): TOP_LEFT,
+    (desktop.SCREEN_WIDTH - 1, desktop.SCREEN_HEIGHT - 1): BOTTOM_RIGHT,
+}
+ON_ROOT = (60, 60)
+ON_PATCH = (PATCH_BOX[0] + 30, PATCH_BOX[1] + 30)
+
+GREY = shown_colour(127, 127, 127)
+
+
+def _hex(colour):
+    return "#%02X%02X%02X" % colour
+
+
+class Patches:
+    """Plain windows of one colour each, which no window manager frames or moves."""
+
+    def __init__(self):
+        self.connection = display.Display(os.environ["DISPLAY"])
+        self.connection.xfixes_query_version()
+        self.screen = self.connection.screen()
+        self.windows = []
+
+    def add(self, x, y, width, height, colour):
+        red, green, blue = colour
+        window = self.screen.root.create_window(
+            x, y, width, height, 0, self.screen.root_depth,
+            background_pixel=red << 16 | green << 8 | blue, override_redirect=True)
+        window.map()
+        self.windows.append(window)
+
+    def grab_pointer(self):
+        status = self.screen.root.grab_pointer(
+            False, X.ButtonPressMask, X.GrabModeAsync, X.GrabModeAsync, X.NONE, X.NONE,
+            X.CurrentTime)
+        if status != X.GrabSuccess:
+            raise desktop.DesktopError(f"the test could not grab the pointer ({status})")
+
+    def ungrab_pointer(self):
+        self.connection.ungrab_pointer(X.CurrentTime)
+        self.connection.sync()
+
+    def cursor(self):
+        """The pointer's cursor as the X server shows it: size, hot spot and pixels."""
+        image = self.connection.xfixes_get_cursor_image(self.screen.root)
+        return (image.width, image.height, image.xhot, image.yhot, tuple(image.cursor_image))
+
+    def sync(self):
+        self.connection.sync()
+
+    def close(self):
+        for window in self.windows:
+            window.destroy()
+        self.connection.close()
+
+
+class EyedropperCase(WindowTestCase):
+    def setUp(self):
+        super().setUp()
+        self.session.run(["xsetroot", "-solid", _hex(ROOT)])
+        self.addCleanup(self.session.run, ["xsetroot", "-solid", "black"])
+        self.patches = Patches()
+        self.addCleanup(self.patches.close)
+        self.patches.add(*PATCH_BOX, PATCH)
+        for (x, y), colour in CORNERS.items():
+            self.patches.add(min(x, desktop.SCREEN_WIDTH - CORNER),
+                             min(y, desktop.SCREEN_HEIGHT - CORNER), CORNER, CORNER, colour)
+        self.patches.sync()
+        desktop.wait_until("the test's colours on the screen", lambda: (
+            self.session.screenshot(*ON_ROOT, 1, 1) == [[ROOT]]
+            and self.session.screenshot(*ON_PATCH, 1, 1) == [[PATCH]]))
+
+    def move_to(self, x, y):
+        """Moves the pointer to (x, y) on the screen."""
+        self.session.run(["xdotool", "mousemove", str(x), str(y)])
+
+    def start_pick(self, showing=GREY):
+        """Ctrl+P, then waits until the swatch alone follows the pointer over the root window
+        while everything else goes on `showing` what it showed."""
+        self.window.key("ctrl+p")
+        self.move_to(*ON_ROOT)
+        self.assertShows(dict(showing, Swatch=ROOT))
+
+    def crosshair(self):
+        """The cursor that a pick shows over the root window; the pick is then given up."""
+        self.start_pick()
+        cursor = self.patches.cursor()
+        self.window.key("Escape")
+        self.assertShows(GREY)
+        return cursor
+
+    def tool_tips(self):
+        """The texts of the program's tooltips that are showing."""
+        found = []
+        application = self.reader.application
+        for index in range(application.childCount):
+            child = application.getChildAtIndex(index)
+            if child is not None and child.getRoleName() == "tool tip" and \
+                    "showing" in self.reader.states(child):
+                found.append(child.name)
+        return found
+
+
+class Picking(EyedropperCase):
+    def test_a_left_click_takes_the_colour_under_the_pointer_outside_the_window(self):
+        showing = GREY
+        for where, colour in [(ON_PATCH, PATCH), (ON_ROOT, ROOT)]:
+            with self.subTest(where=where):
+                self.start_pick(showing)
+                self.move_to(*where)
+                self.assertShows({"Swatch": colour})
+                self.session.run(["xdotool", "click", "1"])
+                showing = shown_colour(*colour)
+                self.assertShows(showing)
+
+    def test_the_swatch_alone_follows_the_pointer_until_the_click(self):
+        self.start_pick()
+        self.move_to(*ON_PATCH)
+        self.assertShows(dict(GREY, Swatch=PATCH))
+        self.move_to(*ON_ROOT)
+        self.assertShows(dict(GREY, Swatch=ROOT))
+
+    def test_escape_and_a_right_click_give_up_and_leave_nothing_grabbed(self):
+        for name, give_up in [("Escape", lambda: self.window.key("Escape")),
+                              ("right click", lambda: self.session.run(
+                                  ["xdotool", "click", "3"]))]:
+            with self.subTest(name):
+                self.start_pick()
+                give_up()
+                self.assertShows(GREY)
+                # The pointer and the keyboard are the window's again: a click and typing
+                # reach the field.
+                self.replace_text("Hex888Field", "&H102030")
+                self.assertShows(shown_colour(16, 32, 48))
+                self.replace_text("Hex888Field", "&H7F7F7F")
+                self.assertShows(GREY)
+
+    def test_the_corners_of_the_screen_give_their_own_pixel(self):
+        showing = GREY
+        for (x, y), colour in CORNERS.items():
+            with self.subTest(corner=(x, y)):
+                self.start_pick(showing)
+                self.move_to(x, y)
+                self.assertShows({"Swatch": colour})
+                self.session.run(["xdotool", "click", "1"])
+                showing = shown_colour(*colour)
+                self.assertShows(showing)
+
+    def test_the_programs_own_swatch_can_be_picked_from(self):
+        crosshair = self.crosshair()
+        # The RGB field keeps what was typed; the pick writes the colour's own text over it.
+        self.replace_text("RgbField", "16 32 48")
+        typed = dict(shown_colour(16, 32, 48), RgbField="16 32 48")
+        self.assertShows(typed)
+        # Started with the pointer on the swatch: coming from elsewhere it would show, and so
+        # pick, the colour it previewed on the way.
+        x, y, width, height = desktop.SWATCH_INNER
+        self.window.move_pointer(x + width // 2, y + height // 2)
+        self.window.key("ctrl+p")
+        desktop.wait_until("the crosshair", lambda: self.patches.cursor() == crosshair)
+        self.session.run(["xdotool", "click", "1"])
+        self.assertShows(shown_colour(16, 32, 48))
+
+    def test_the_crosshair_stands_over_the_whole_screen_while_picking(self):
+        x, y, width, height = desktop.CONTROLS["RgbField"]
+        self.window.move_pointer(x + width // 2, y + height // 2)
+        before = desktop.wait_until("the pointer's cursor", self.patches.cursor)
+        crosshair = self.crosshair()
+        self.assertNotEqual(before, crosshair)
+        self.start_pick()
+        self.window.move_pointer(x + width // 2, y + height // 2)
+        self.assertShows({"Swatch": (255, 255, 255)})
+        self.assertEqual(crosshair, self.patches.cursor())
+        self.window.key("Escape")
+        self.assertShows(GREY)
+        # The window sets its controls' cursors again as the pointer moves on.
+        self.window.move_pointer(x + width // 2 + 1, y + height // 2)
+        desktop.wait_until("the field's own cursor", lambda: self.patches.cursor() != crosshair)
+
+    def test_the_swatchs_context_menu_starts_a_pick(self):
+        x, y, width, height = desktop.CONTROLS["Swatch"]
+        self.window.click(x + width // 2, y + height // 2, button=3)
+        # The menu opens with its corner at the click, over the swatch.
+        desktop.wait_until("the swatch's context menu", lambda: self.window.pixels(
+            x + width // 2 + 20, y + height // 2 + 8, 1, 1) != [[(127, 127, 127)]])
+        self.window.key("Down", "Return")
+        self.move_to(*ON_PATCH)
+        self.assertShows(dict(GREY, Swatch=PATCH))
+        self.session.run(["xdotool", "click", "1"])
+        self.assertShows(shown_colour(*PATCH))
+
+    def test_a_pointer_held_by_another_program_starts_no_pick_and_says_so(self):
+        self.patches.grab_pointer()
+        try:
+            self.window.key("ctrl+p")
+            desktop.wait_until("a tooltip that says why", lambda: self.tool_tips() == [
+                "Another program holds the pointer, so no colour can be picked now."])
+            # Nothing else changed; the tooltip stands over the swatch until a key or a click.
+            self.assertShows({name: shown for name, shown in GREY.items() if name != "Swatch"})
+        finally:
+            self.patches.ungrab_pointer()
+        self.start_pick()
+        self.window.key("Escape")
+        self.assertShows(GREY)
