@@ -52,6 +52,12 @@ void Window::MoveToCentre() {
 
 void Window::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    // The window has a fixed size, yet a title bar that Qt draws itself (on Wayland) offers a
+    // maximise button all the same: a maximised state is taken back at once.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized) != 0) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        return;
+    }
     // By its first activation the window system has framed the window: its outer size is known.
     if (event->type() == QEvent::ActivationChange && m_centre_when_framed && isActiveWindow()) {
         m_centre_when_framed = false;
