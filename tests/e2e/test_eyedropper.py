@@ -8,6 +8,7 @@ import os
 from Xlib import X, display
 
 import desktop
+import wayland
 from window_case import WindowTestCase, shown_colour
 
 ROOT = (0x33, 0x66, 0x99)
@@ -222,3 +223,20 @@ class Picking(EyedropperCase):
         self.start_pick()
         self.window.key("Escape")
         self.assertShows(GREY)
+
+
+class InAWaylandSession(WindowTestCase):
+    """A program of a Wayland session that runs on X11 all the same (through XWayland, where
+    the screen reads black outside its own windows) picks through the portal too."""
+
+    def setUp(self):
+        self.portal = wayland.FakePortal(self.session, "colour", (0.2, 0.4, 0.6))
+        self.addCleanup(self.portal.stop)
+        self.session.env["WAYLAND_DISPLAY"] = "kivo-no-such-display"
+        self.addCleanup(self.session.env.pop, "WAYLAND_DISPLAY")
+        super().setUp()
+
+    def test_ctrl_p_asks_the_portal_and_takes_its_colour(self):
+        self.window.key("ctrl+p")
+        self.assertShows(shown_colour(51, 102, 153))
+        self.assertEqual(1, len(self.portal.calls()))

@@ -1,0 +1,158 @@
+"""A Wayland desktop for the real program: weston with its X11 backend, shown in a window of a
+private X server (which has no window manager, so that weston is given the pointer's own
+positions), the program running on it natively, and a fake desktop portal of the test's own.
+
+X input sent with xdotool to the X server reaches the program through weston, and the screen
+is read from the X server, where weston's output shows.
+"""
+
+import os
+import re
+
+import desktop
+
+SOCKET = "kivo-wayland-0"
+OUTPUT_WIDTH = 800
+OUTPUT_HEIGHT = 600
+SWATCH_GREY = (127, 127, 127)
+BACKGROUND = (0x20, 0x30, 0x40)
+
+# No panel, a plain background, and no on-screen keyboard popping up over a focused field.
+WESTON_INI = """\
+[core]
+shell=desktop-shell.so
+idle-time=0
+
+[shell]
+panel-position=none
+background-color=0xff203040
+locking=false
+
+[input-method]
+path=
+"""
+
+# What Qt's own title bar on Wayland measures (its bradient decoration): 30 pixels above the
+# inner area, 3 at the sides; buttons 18 wide, 5 apart, 8 from the right edge.
+TITLE_HEIGHT = 30
+FRAME_SIDE = 3
+_BUTTON = 18
+_MAXIMISE_LEFT = FRAME_SIDE + desktop.INNER_WIDTH + FRAME_SIDE - 2 * _BUTTON - 5 - 8
+# The maximise button's middle, relative to the window's inner area.
+MAXIMISE_BUTTON = (_MAXIMISE_LEFT + _BUTTON // 2 - FRAME_SIDE,
+                   (TITLE_HEIGHT - _BUTTON) // 2 + _BUTTON // 2 - TITLE_HEIGHT)
+
+
+class WaylandDesktop(desktop.Desktop):
+    """The private desktop with weston where the window manager would stand."""
+
+    def _start_window_manager(self):
+        config = os.path.join(self.scratch, "weston.ini")
+        with open(config, "w") as ini:
+            ini.write(WESTON_INI)
+        self.spawn(["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={SOCKET}",
+                    f"--width={OUTPUT_WIDTH}", f"--height={OUTPUT_HEIGHT}",
+                    f"--config={config}"], "weston")
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], SOCKET)
+        found = desktop.wait_until("weston's output window", lambda: os.path.exists(socket) and
+                                   re.search(r"window id (\d+)", self.log_text("weston")),
+                                   desktop.START_TIMEOUT)
+        self.output_window = found.group(1)
+        desktop.wait_until("weston's output on the screen", lambda: b"IsViewable" in self.run(
+            ["xwininfo", "-id", self.output_window]), desktop.START_TIMEOUT)
+        # With no window manager, the keyboard goes where the X focus is put.
+        self.run(["xdotool", "windowfocus", "--sync", self.output_window])
+        self.env["WAYLAND_DISPLAY"] = SOCKET
+
+
+class WaylandWindow(desktop.ChooserWindow):
+    """The program on weston. Its place on the screen is found by its grey swatch, which it
+    shows from start-up on."""
+
+    def __init__(self, session, binary):
+        self.desktop = session
+        env = dict(session.env, QT_QPA_PLATFORM="wayland", QT_ACCESSIBILITY="1",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
+        env.pop("DISPLAY", None)
+        # Weston draws its pointer into the picture: out of the way, where no swatch can be.
+        session.run(["xdotool", "mousemove", "0", str(OUTPUT_HEIGHT - 1)])
+        self.process = session.spawn([binary], "program", env=env)
+        self.window_id = None
+        self.settle()
+
+    def settle(self):
+        self.x, self.y = desktop.wait_until("the window on weston's output", self._find,
+                                            desktop.START_TIMEOUT)
+        self.width, self.height = desktop.INNER_WIDTH, desktop.INNER_HEIGHT
+
+    def _find(self):
+        if self.process.poll() is not None:
+            raise desktop.DesktopError(f"the program ended with {self.process.returncode}:\n"
+                                       f"{self.desktop.log_text('program')}")
+        return self.find_swatch()
+
+    def find_swatch(self, colour=SWATCH_GREY):
+        """The inner area's top-left corner on the screen, found by where a swatch of `colour`
+        stands; None when none shows."""
+        raw = self.desktop.run(["import", "-window", "root", "-crop",
+                                f"{OUTPUT_WIDTH}x{OUTPUT_HEIGHT}+0+0", "+repage", "-depth", "8",
+                                "rgb:-"])
+        x, y, width, height = desktop.SWATCH_INNER
+        row = bytes(colour) * width
+        stride = 3 * OUTPUT_WIDTH
+        at = raw.find(row)
+        while at >= 0:
+            left, top = at % stride // 3, at // stride
+            whole = at % 3 == 0 and left + width <= OUTPUT_WIDTH and all(
+                raw[(top + line) * stride + 3 * left:][:len(row)] == row
+                for line in range(height))
+            above = top == 0 or raw[(top - 1) * stride + 3 * left:][:3] != bytes(colour)
+            if whole and above:
+                return left - x, top - y
+            at = raw.find(row, at + 1)
+        return None
+
+    def activate(self):
+        self.desktop.run(["xdotool", "windowfocus", "--sync", self.desktop.output_window])
+
+    def end(self):
+        """Ends the program and waits until weston has taken its window off the screen, so
+        that the next program's window is not mistaken for it."""
+        try:
+            super().end()
+        finally:
+            desktop.wait_until("the window to leave the screen", self._gone)
+
+    def _gone(self):
+        rows = self.pixels(0, -TITLE_HEIGHT, self.width, self.height + TITLE_HEIGHT)
+        pixels = [pixel for row in rows for pixel in row]
+        # Only weston's pointer may stand over the background there.
+        return sum(pixel == BACKGROUND for pixel in pixels) >= 0.99 * len(pixels)
+
+
+class FakePortal:
+    """fake_portal.py on the desktop's session bus, answering every PickColor with `answer`."""
+
+    def __init__(self, session, answer, colour=()):
+        self.log = os.path.join(session.scratch, "portal-calls.log")
+        open(self.log, "w").close()
+        read_end, write_end = os.pipe()
+        try:
+            self.process = session.spawn(
+                ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_portal.py"),
+                 str(write_end), self.log, answer, *(str(part) for part in colour)],
+                "portal", pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = -1
+            desktop._read_line(read_end, desktop.START_TIMEOUT, "the fake portal")
+        finally:
+            os.close(read_end)
+            if write_end >= 0:
+                os.close(write_end)
+
+    def calls(self):
+        with open(self.log) as log:
+            return log.read().splitlines()
+
+    def stop(self):
+        desktop._end(self.process)
