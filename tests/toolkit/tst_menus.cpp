@@ -27,7 +27,11 @@ std::vector<MenuEntry> CanvasEntries(ControlNumber) {
          .entries = {{.text = "&H64BD", .detail = "RGB565", .id = 1},
                      {.text = "#6495ED", .detail = "HTML / CSS", .id = 2}}},
         {},
-        {.text = "Pick from screen", .detail = "Ctrl+P", .id = 3, .enabled = false},
+        {.text = "Pick from screen",
+         .detail = "Ctrl+P",
+         .id = 3,
+         .enabled = false,
+         .tip = "No portal & no grab."},
     };
 }
 
@@ -82,6 +86,18 @@ private slots:
         QVERIFY(WithCanvasMenu([&](QMenu* menu) { shown = Shown(menu); }));
         QCOMPARE(shown, (QStringList{"Copy as", "  &H64BD | RGB565", "  #6495ED | HTML / CSS",
                                      "---", "Pick from screen | Ctrl+P (disabled)"}));
+    }
+
+    void entryTip_isItsTooltipAsItStands() {
+        SetContextMenu(kCanvas, CanvasEntries, Choose);
+        QString tip;
+        bool shown = false;
+        QVERIFY(WithCanvasMenu([&](QMenu* menu) {
+            tip = menu->actions().at(2)->toolTip();
+            shown = menu->toolTipsVisible();
+        }));
+        QCOMPARE(tip, QStringLiteral("No portal & no grab."));
+        QVERIFY(shown);
     }
 
     void choosingAnEntry_runsTheChoiceWithItsId() {

@@ -114,7 +114,7 @@ GrabPicker::~GrabPicker() {
 
 std::string GrabPicker::Start(QWindow* window, const ScreenPick& pick) {
     xcb_connection_t* connection = Connection();
-    if (connection == nullptr || window == nullptr || IsPicking()) {
+    if (connection == nullptr || window == nullptr) {
         return "This display gives no way to read the screen.";
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -127,6 +127,7 @@ std::string GrabPicker::Start(QWindow* window, const ScreenPick& pick) {
         return pointer ? "Another program holds the keyboard, so no colour can be picked now."
                        : "Another program holds the pointer, so no colour can be picked now.";
     }
+    m_picking = true;
     m_window = window;
     m_pick = pick;
     m_position = QCursor::pos(window->screen());
@@ -142,6 +143,7 @@ void GrabPicker::Stop() {
     if (!IsPicking()) {
         return;
     }
+    m_picking = false;
     m_window = nullptr;
     m_timer.stop();
     QCoreApplication::instance()->removeEventFilter(this);

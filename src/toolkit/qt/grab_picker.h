@@ -24,7 +24,7 @@ public:
     // "" once the pointer and the keyboard are grabbed for `window`; otherwise one sentence
     // saying why not, and nothing is left grabbed.
     std::string Start(QWindow* window, const ScreenPick& pick);
-    bool IsPicking() const { return !m_window.isNull(); }
+    bool IsPicking() const { return m_picking; }
 
     // Lets go of the pointer and the keyboard; no handler runs.
     void Stop();
@@ -38,6 +38,7 @@ private:
     void Commit();
     void Cancel(const std::string& reason);
 
+    bool m_picking = false;
     QPointer<QWindow> m_window;
     ScreenPick m_pick;
     QTimer m_timer;
