@@ -127,6 +127,9 @@ class Picking(EyedropperCase):
         showing = GREY
         for where, colour in [(ON_PATCH, PATCH), (ON_ROOT, ROOT)]:
             with self.subTest(where=where):
+                # Ctrl+P works from a field too, which keeps its own keys.
+                self.window.click_control("Hex565Field")
+                self.assertShows({"Focus": "Hex565Field"})
                 self.start_pick(showing)
                 self.move_to(*where)
                 self.assertShows({"Swatch": colour})
