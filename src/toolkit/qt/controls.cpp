@@ -71,6 +71,7 @@ std::int32_t MakeWindow(ControlNumber number, std::int32_t x, std::int32_t y,
         window->move(x, y);
     }
     window->show();
+    window->KeepFixedSizeOnWayland();
     window->activateWindow();
     detail::SetCurrentWindow(window);
     return Keep(number, window);

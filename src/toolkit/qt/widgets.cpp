@@ -12,6 +12,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <limits>
 
@@ -50,12 +51,35 @@ void Window::MoveToCentre() {
     move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
 }
 
+void Window::KeepFixedSizeOnWayland() {
+    QWindow* handle = windowHandle();
+    if (handle == nullptr ||
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return;
+    }
+    m_fixed_size = size();
+    // Qt's own title bar offers a maximise button even to a fixed-size window, and asks the
+    // compositor at once. A compositor that obeys ends the connection of a window that then
+    // keeps its size, so the window takes the maximised size until it is taken back.
+    connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state == Qt::WindowMaximized && !m_size_freed) {
+            m_size_freed = true;
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+    });
+}
+
 void Window::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // The window has a fixed size, yet a title bar that Qt draws itself (on Wayland) offers a
-    // maximise button all the same: a maximised state is taken back at once.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized) != 0) {
-        setWindowState(windowState() & ~Qt::WindowMaximized);
+    if (event->type() == QEvent::WindowStateChange) {
+        // Maximising this fixed-size window is taken back as soon as it is seen; the size is
+        // fixed again once the window system has left the maximised state.
+        if ((windowState() & Qt::WindowMaximized) != 0) {
+            setWindowState(windowState() & ~Qt::WindowMaximized);
+        } else if (m_size_freed) {
+            m_size_freed = false;
+            setFixedSize(m_fixed_size);
+        }
         return;
     }
     // By its first activation the window system has framed the window: its outer size is known.

@@ -32,6 +32,10 @@ public:
     // may be known only once the window system has framed the window, so it is done again then.
     void CentreOnScreen();
 
+    // Once shown: on Wayland, lets a maximise that Qt's own title bar asks for come and go
+    // without the window system ending the connection. The window keeps its size.
+    void KeepFixedSizeOnWayland();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -47,6 +51,8 @@ private:
     ControlNumber m_number;
     bool m_centre_when_framed = false;
     QSize m_centred_outer_size;
+    QSize m_fixed_size;
+    bool m_size_freed = false;
     std::vector<QPointer<QWidget>> m_tab_stops;
     std::vector<QPointer<QWidget>> m_decorations;
 };
