@@ -201,17 +201,26 @@ class Picking(EyedropperCase):
         self.window.move_pointer(x + width // 2 + 1, y + height // 2)
         desktop.wait_until("the field's own cursor", lambda: self.patches.cursor() != crosshair)
 
-    def test_the_swatchs_context_menu_starts_a_pick(self):
-        x, y, width, height = desktop.CONTROLS["Swatch"]
-        self.window.click(x + width // 2, y + height // 2, button=3)
-        # The menu opens with its corner at the click, over the swatch.
-        desktop.wait_until("the swatch's context menu", lambda: self.window.pixels(
-            x + width // 2 + 20, y + height // 2 + 8, 1, 1) != [[(127, 127, 127)]])
-        self.window.key("Down", "Return")
-        self.move_to(*ON_PATCH)
-        self.assertShows(dict(GREY, Swatch=PATCH))
-        self.session.run(["xdotool", "click", "1"])
-        self.assertShows(shown_colour(*PATCH))
+    def test_the_context_menus_of_the_swatch_and_the_fields_start_a_pick(self):
+        showing = GREY
+        for control, (where, colour) in zip(
+                ["Swatch", "RgbField", "Hex888Field", "Hex565Field"],
+                [(ON_PATCH, PATCH), (ON_ROOT, ROOT), (ON_PATCH, PATCH), (ON_ROOT, ROOT)]):
+            with self.subTest(control=control):
+                x, y, width, height = desktop.CONTROLS[control]
+                probe = (x + width // 2 + 30, y + height // 2 + 8)
+                before = self.window.pixels(*probe, 1, 1)
+                self.window.click(x + width // 2, y + height // 2, button=3)
+                # The menu opens with its corner at the click.
+                desktop.wait_until(f"the context menu of {control}",
+                                   lambda: self.window.pixels(*probe, 1, 1) != before)
+                # "Pick from screen" comes last, after the field's own entries.
+                self.window.key("Up", "Return")
+                self.move_to(*where)
+                self.assertShows(dict(showing, Swatch=colour))
+                self.session.run(["xdotool", "click", "1"])
+                showing = shown_colour(*colour)
+                self.assertShows(showing)
 
     def test_a_pointer_held_by_another_program_starts_no_pick_and_says_so(self):
         self.patches.grab_pointer()

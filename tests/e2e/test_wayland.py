@@ -100,10 +100,13 @@ class NoPortal(WaylandCase):
         why = "No desktop portal is running, so no colour can be picked from the screen."
         x, y, width, height = desktop.CONTROLS["Swatch"]
         self.window.click(x + 10, y + 10, button=3)
-        # The menu opens at the click; its one entry lies just below and right of it.
+        # The menu opens at the click, wider than the rest of the swatch; its one entry lies just
+        # below and right of the click. Looked for away from weston's pointer, which it draws.
         desktop.wait_until("the swatch's context menu", lambda: self.window.pixels(
-            x + 40, y + 20, 1, 1) != [[(127, 127, 127)]])
-        self.window.move_pointer(x + 40, y + 22)
+            x + 110, y + 22, 1, 1) != [[(127, 127, 127)]])
+        # Two moves inside the open menu: its tooltips follow the pointer's movements.
+        self.window.move_pointer(x + 40, y + 21)
+        self.window.move_pointer(x + 41, y + 22)
         self.assertToolTip(why)
         self.window.key("Escape")
         self.pick()
@@ -119,6 +122,9 @@ class NoPortal(WaylandCase):
 
 class TitleBar(WaylandCase):
     def test_the_maximise_button_changes_nothing(self):
+        # The title bar as it shows with the window active and the pointer away from it.
+        self.replace_text("Hex888Field", "&H405060")
+        self.assertShows(shown_colour(64, 80, 96))
         before = self.window.pixels(desktop.INNER_WIDTH - 60, -wayland.TITLE_HEIGHT, 60,
                                     wayland.TITLE_HEIGHT)
         self.window.click(*wayland.MAXIMISE_BUTTON)
