@@ -37,7 +37,8 @@ void InstallContextMenus() {
 std::vector<toolkit::MenuEntry> ContextMenuEntries(ControlNumber number) {
     for (const ControlNumber with_menu : kMenuControls) {
         if (number == with_menu) {
-            return {CopyAsMenu(), PickFromScreenEntry()};
+            // "Copy as" stays last, where the Up key reaches it from the closed menu.
+            return {PickFromScreenEntry(), CopyAsMenu()};
         }
     }
     return {};

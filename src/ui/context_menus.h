@@ -14,8 +14,9 @@ namespace kivo::ui {
 // Gives the swatch and the editable fields their menus; builds none of them.
 void InstallContextMenus();
 
-// The program's entries of `number`'s menu for the current colour and desktop: "Copy as" and
-// "Pick from screen" (disabled, saying why, where picking cannot work); none for other controls.
+// The program's entries of `number`'s menu for the current colour and desktop: "Pick from
+// screen" (disabled, saying why, where picking cannot work) and "Copy as"; none for other
+// controls.
 std::vector<toolkit::MenuEntry> ContextMenuEntries(ControlNumber number);
 
 void OnContextMenuChoice(ControlNumber number, std::int32_t id);

@@ -214,8 +214,8 @@ class Picking(EyedropperCase):
                 # The menu opens with its corner at the click.
                 desktop.wait_until(f"the context menu of {control}",
                                    lambda: self.window.pixels(*probe, 1, 1) != before)
-                # "Pick from screen" comes last, after the field's own entries.
-                self.window.key("Up", "Return")
+                # "Pick from screen" stands just above "Copy as", every menu's last entry.
+                self.window.key("Up", "Up", "Return")
                 self.move_to(*where)
                 self.assertShows(dict(showing, Swatch=colour))
                 self.session.run(["xdotool", "click", "1"])
