@@ -100,13 +100,14 @@ class NoPortal(WaylandCase):
         why = "No desktop portal is running, so no colour can be picked from the screen."
         x, y, width, height = desktop.CONTROLS["Swatch"]
         self.window.click(x + 10, y + 10, button=3)
-        # The menu opens at the click, wider than the rest of the swatch; its one entry lies just
-        # below and right of the click. Looked for away from weston's pointer, which it draws.
+        # The menu opens at the click, wider than the rest of the swatch. Looked for away from
+        # weston's pointer, which weston draws into the picture.
         desktop.wait_until("the swatch's context menu", lambda: self.window.pixels(
             x + 110, y + 22, 1, 1) != [[(127, 127, 127)]])
+        # "Pick from screen" is the first entry, about 22 pixels tall, just below the click.
         # Two moves inside the open menu: its tooltips follow the pointer's movements.
-        self.window.move_pointer(x + 40, y + 21)
-        self.window.move_pointer(x + 41, y + 22)
+        self.window.glide_pointer(x + 50, y + 20)
+        self.window.glide_pointer(x + 51, y + 21)
         self.assertToolTip(why)
         self.window.key("Escape")
         self.pick()

@@ -74,8 +74,9 @@ class WaylandWindow(desktop.ChooserWindow):
         env = dict(session.env, QT_QPA_PLATFORM="wayland", QT_ACCESSIBILITY="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         env.pop("DISPLAY", None)
+        self.x, self.y = 0, 0
         # Weston draws its pointer into the picture: out of the way, where no swatch can be.
-        session.run(["xdotool", "mousemove", "0", str(OUTPUT_HEIGHT - 1)])
+        self.move_pointer(0, OUTPUT_HEIGHT - 1)
         self.process = session.spawn([binary], "program", env=env)
         self.window_id = None
         self.settle()
@@ -111,6 +112,18 @@ class WaylandWindow(desktop.ChooserWindow):
                 return left - x, top - y
             at = raw.find(row, at + 1)
         return None
+
+    def move_pointer(self, x, y):
+        # Weston's X11 backend takes the X pointer's position only as it enters weston's window,
+        # and follows its steps from there, held at the output's edges: entering afresh each
+        # time puts weston's pointer exactly where the X pointer goes.
+        self.desktop.run(["xdotool", "mousemove", str(OUTPUT_WIDTH + 50), "10",
+                          "mousemove", str(self.x + x), str(self.y + y)])
+
+    def glide_pointer(self, x, y):
+        """Moves the pointer without leaving weston's window, as within an open menu, which a
+        pointer that leaves would close or stop following."""
+        self.desktop.run(["xdotool", "mousemove", str(self.x + x), str(self.y + y)])
 
     def activate(self):
         self.desktop.run(["xdotool", "windowfocus", "--sync", self.desktop.output_window])
