@@ -54,10 +54,11 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::desktopFileName(),
                  QStringLiteral("io.github.kivo.colour_chooser"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
-        QVERIFY(!QApplication::windowIcon().isNull());
-        QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
         QVERIFY(OpenWindowWithField());
-        QVERIFY(!WidgetOf(kWindow)->windowIcon().isNull());
+        // The icon follows the window's first frame.
+        QTRY_VERIFY(!WidgetOf(kWindow)->windowIcon().isNull());
+        QCOMPARE(QApplication::windowIcon().availableSizes(),
+                 (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
         QCOMPARE(WidgetOf(kWindow)->windowTitle(), QStringLiteral("Lifetime"));
     }
 

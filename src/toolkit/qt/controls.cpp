@@ -7,6 +7,7 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/qt/accessibility.h"
 #include "toolkit/qt/canvas.h"
+#include "toolkit/qt/first_frame.h"
 #include "toolkit/qt/registry.h"
 #include "toolkit/qt/text.h"
 #include "toolkit/qt/widgets.h"
@@ -36,6 +37,7 @@ detail::Window* HostFor(ControlNumber number) {
     if (detail::IsTaken(number)) {
         return nullptr;
     }
+    detail::WaitForFonts();
     return detail::CurrentWindow();
 }
 
@@ -73,6 +75,8 @@ std::int32_t MakeWindow(ControlNumber number, std::int32_t x, std::int32_t y,
     window->show();
     window->KeepFixedSizeOnWayland();
     window->activateWindow();
+    // The window manager draws the icon whenever it comes; the first frame does not wait for it.
+    detail::AddAfterFirstFrame(window, detail::ShowApplicationIcon);
     detail::SetCurrentWindow(window);
     return Keep(number, window);
 }
@@ -244,13 +248,8 @@ std::int32_t AppendListEntry(ControlNumber number, const std::string& text) {
         return 0;
     }
     detail::ProgramChange change;
-    const int current = list->currentIndex();
     const int before = list->count();
-    list->addItem(FromText(text));
-    // Qt makes the first entry of an empty list current; an append makes none current.
-    if (list->currentIndex() != current) {
-        list->setCurrentIndex(current);
-    }
+    list->AppendEntry(text);
     return list->count() > before ? 1 : 0;
 }
 

@@ -44,6 +44,12 @@ bool IsTaken(ControlNumber number);
 // The style hints every slider and list is built with, the same on every platform style.
 QStyle* ControlStyle();
 
+// Returns once the system's fonts have been read, which start-up begins on a thread of its own.
+void WaitForFonts();
+
+// Gives every window the program's icon.
+void ShowApplicationIcon();
+
 // The window that new controls belong to, nullptr when there is none.
 Window* CurrentWindow();
 void SetCurrentWindow(Window* window);

@@ -1,17 +1,24 @@
 // Start and stop, the numbered registry of windows and controls, handler bindings and the event
 // queue that WaitEvent reads.
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <deque>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "toolkit/qt/accessibility.h"
 #include "toolkit/qt/canvas.h"
 #include "toolkit/qt/drag_drop.h"
+#include "toolkit/qt/first_frame.h"
+#include "toolkit/qt/icon_pixels.h"
 #include "toolkit/qt/menus.h"
 #include "toolkit/qt/registry.h"
 #include "toolkit/qt/screen_picker.h"
@@ -28,13 +35,14 @@ int g_argc = 1;
 char g_program_name[] = "kivo-colour-chooser";
 char* g_argv[] = {g_program_name, nullptr};
 
-// The compiled-in copy only: looking the icon up in the installed themes, and handing the
-// window system its larger sizes, cost a noticeable share of the start-up.
+// The compiled-in sizes up to 64 only: looking the icon up in the installed themes, handing the
+// window system larger sizes and decoding image files each cost a noticeable share of start-up.
 QIcon ApplicationIcon() {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64}) {
-        icon.addFile(
-            QStringLiteral(":/icons/%1x%1/apps/io.github.kivo.colour_chooser.png").arg(size));
+    for (const detail::IconPixels& size : detail::ApplicationIconPixels()) {
+        const QImage image(reinterpret_cast<const uchar*>(size.argb), size.width, size.height,
+                           QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }
@@ -73,6 +81,9 @@ struct State {
     int program_changes = 0;
     QPointer<detail::Window> current_window;
     std::unique_ptr<UniformStyle> style;
+    // Sets fontconfig up while the window is made and shown; joined before the first control,
+    // the first to need fonts.
+    std::thread font_reader;
     testing::HandlerObserver observer = nullptr;
 };
 
@@ -165,6 +176,16 @@ QStyle* ControlStyle() {
     return state.style.get();
 }
 
+void WaitForFonts() {
+    if (TheState().font_reader.joinable()) {
+        TheState().font_reader.join();
+    }
+}
+
+void ShowApplicationIcon() {
+    QApplication::setWindowIcon(ApplicationIcon());
+}
+
 Window* CurrentWindow() {
     return TheState().started ? TheState().current_window.data() : nullptr;
 }
@@ -190,7 +211,10 @@ void ToolkitStart() {
     // A test binary may bring its own application; without widgets there is nothing to run.
     state.started = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (state.started) {
-        QApplication::setWindowIcon(ApplicationIcon());
+        // Fontconfig's set-up (its configuration and font caches) is the slow part of the first
+        // text; it is safe on any thread, and overlaps the window's creation and mapping here.
+        // Started before the application it would slow the application's own start.
+        state.font_reader = std::thread([] { FcInit(); });
         detail::InstallAccessibility();
     }
 }
@@ -202,6 +226,8 @@ void ToolkitStop() {
     }
     // Nothing raised from here on reaches a handler or the queue.
     state.started = false;
+    detail::WaitForFonts();
+    detail::ForgetSteps();
     detail::ForgetScreenPick();
     detail::EndAnyDrawing();
     std::vector<QPointer<QWidget>> windows;
@@ -239,6 +265,7 @@ Event WaitEvent() {
         if (!state.started || !AnyWindowOpen()) {
             return {};
         }
+        detail::RunStepsOfWindowsWithoutFrames();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // This loop is no QEventLoop::exec, so it runs deferred deletes itself.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -17,8 +17,10 @@
 #include <limits>
 
 #include "toolkit/qt/drag_drop.h"
+#include "toolkit/qt/first_frame.h"
 #include "toolkit/qt/menus.h"
 #include "toolkit/qt/registry.h"
+#include "toolkit/qt/text.h"
 #include "toolkit/qt/tooltips.h"
 
 namespace kivo::toolkit::detail {
@@ -67,6 +69,14 @@ void Window::KeepFixedSizeOnWayland() {
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         }
     });
+}
+
+bool Window::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint) {
+        FramePainted(this);
+    }
+    return handled;
 }
 
 void Window::changeEvent(QEvent* event) {
@@ -251,8 +261,32 @@ void TextField::focusInEvent(QFocusEvent* event) {
     Raise(EventKind::Control, m_number, kFocusEvent);
 }
 
+void EntryModel::Append(const std::string& entry) {
+    const int row = static_cast<int>(m_ends.size());
+    beginInsertRows(QModelIndex(), row, row);
+    m_bytes += entry;
+    m_ends.push_back(m_bytes.size());
+    endInsertRows();
+}
+
+int EntryModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_ends.size());
+}
+
+QVariant EntryModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 ||
+        static_cast<std::size_t>(index.row()) >= m_ends.size() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)) {
+        return {};
+    }
+    const auto row = static_cast<std::size_t>(index.row());
+    const std::size_t begin = row == 0 ? 0 : m_ends[row - 1];
+    return FromText(m_bytes.substr(begin, m_ends[row] - begin));
+}
+
 DropDownList::DropDownList(ControlNumber number, QWidget* parent)
-    : QComboBox(parent), m_number(number) {
+    : QComboBox(parent), m_number(number), m_entries(new EntryModel(this)) {
+    setModel(m_entries);
     setStyle(ControlStyle());
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -262,6 +296,15 @@ DropDownList::DropDownList(ControlNumber number, QWidget* parent)
     // activated comes for every pick by the user, the current entry's too.
     connect(this, &QComboBox::activated, this,
             [this](int) { Raise(EventKind::Control, m_number, kChangeEvent); });
+}
+
+void DropDownList::AppendEntry(const std::string& entry) {
+    const int current = currentIndex();
+    m_entries->Append(entry);
+    // Qt makes the first entry of an empty list current; an append makes none current.
+    if (currentIndex() != current) {
+        setCurrentIndex(current);
+    }
 }
 
 // The drop-down part is made on the first opening: made earlier, it would follow every append.

@@ -3,12 +3,14 @@
 // The widgets behind the toolkit's window and its controls that raise events. Private to the
 // toolkit.
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "toolkit/qt/line_editor.h"
@@ -37,6 +39,7 @@ public:
     void KeepFixedSizeOnWayland();
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -110,9 +113,28 @@ private:
 };
 
 // A non-editable drop-down list raising a change event on every pick, even of the current entry.
+// The entries of a drop-down list, kept as the UTF-8 bytes they came in, one after the other:
+// about a tenth of what Qt's item model keeps for each, and a QString only when Qt asks.
+class EntryModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void Append(const std::string& entry);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    std::string m_bytes;
+    std::vector<std::size_t> m_ends;
+};
+
 class DropDownList : public QComboBox {
 public:
     DropDownList(ControlNumber number, QWidget* parent);
+
+    // Adds the entry last, leaving the current entry as it was.
+    void AppendEntry(const std::string& entry);
 
     void showPopup() override;
 
@@ -125,6 +147,7 @@ protected:
 
 private:
     ControlNumber m_number;
+    EntryModel* m_entries;
     bool m_popup_ready = false;
 };
 
