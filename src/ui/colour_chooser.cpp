@@ -8,6 +8,7 @@
 #include "model/encodings.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/shortcuts.h"
+#include "toolkit/startup.h"
 #include "toolkit/toolkit.h"
 #include "ui/channels.h"
 #include "ui/colour_drops.h"
@@ -209,7 +210,8 @@ bool OpenMainWindow() {
     InstallTooltips();
     InstallColourDrops();
     RefreshOutputs(model::UpdateSource::All);
-    FillPresetList();
+    // The closed list shows no entry either way: the first frame need not wait for the entries.
+    toolkit::AfterFirstFrame(MainWindow, FillPresetList);
     return true;
 }
 

@@ -79,6 +79,7 @@ private slots:
     void pickByKeyboard_appliesTheEntryReached();
     void pickAgain_afterSliderMove_appliesTheEntryAgain();
     void aquaAndCyan_setTheSameColour();
+    void keyBeforeTheFirstFrame_picksFromTheWholeList();
 };
 
 void PresetListTest::init() {
@@ -234,6 +235,17 @@ void PresetListTest::aquaAndCyan_setTheSameColour() {
     QVERIFY(PickByMouse(RowOf("Cyan = ")));
     QCOMPARE(List()->currentText(), QStringLiteral("Cyan = RGB(0, 255, 255)"));
     QCOMPARE(ReadWindow(), aqua);
+}
+
+// The entries follow the window's first frame, but a key that comes sooner still finds them.
+void PresetListTest::keyBeforeTheFirstFrame_picksFromTheWholeList() {
+    StopWindow();
+    kivo::toolkit::ToolkitStart();
+    QVERIFY(OpenMainWindow());
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_End);
+    QCOMPARE(List()->count(), int{kivo::presets::kPresetCount});
+    QCOMPARE(Text(RgbField), QStringLiteral(" RGB(57, 167, 142)"));
 }
 
 QTEST_MAIN(PresetListTest)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColor>
+#include <QComboBox>
 #include <QImage>
 #include <QScrollBar>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "presets/preset_colours.h"
 #include "support/slider_parts.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
@@ -94,7 +96,11 @@ inline bool StartWindow() {
         return false;
     }
     ClearLog();
-    return QTest::qWaitForWindowActive(Window());
+    // Start-up is over once the preset list, which follows the first frame, is full.
+    return QTest::qWaitForWindowActive(Window()) && QTest::qWaitFor([] {
+               const auto* list = qobject_cast<const QComboBox*>(Widget(PresetList));
+               return list != nullptr && list->count() == static_cast<int>(presets::kPresetCount);
+           });
 }
 
 inline void StopWindow() {
