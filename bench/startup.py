@@ -11,7 +11,7 @@ recorded (a few frames apart, so that a blinking text cursor gives every picture
 and each timed run polls the screen from the moment the window is mapped until it shows one of
 them. The runs are interleaved, so that a slow spell of the machine hits every program alike.
 
-Usage: bench/startup.py [--runs N] [--against OTHER_BUILD_DIR] [BUILD_DIR]   (default: build/bench,
+Usage: bench/startup.py [--runs N (default 25)] [--against OTHER_BUILD_DIR] [BUILD_DIR]   (default: build/bench,
 from `make bench`; yad and kcolorchooser are measured when installed: apt-get install yad
 kcolorchooser; --against also runs another build of the program, say of an earlier commit, in
 the same interleaved rounds)
@@ -125,7 +125,8 @@ def stop(process):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?", default="build/bench")
-    parser.add_argument("--runs", type=int, default=10)
+    # At 15 rounds a ratio still moves by about 5 % from one run of the benchmark to the next.
+    parser.add_argument("--runs", type=int, default=25)
     parser.add_argument("--against")
     arguments = parser.parse_args()
     against = os.path.abspath(arguments.against) if arguments.against else None
@@ -149,10 +150,15 @@ def main():
         print(f"{name:24} {mapped * 1000:10.1f} {painted * 1000:11.1f} {rss / 1024:10.1f}")
 
     ours = medians["kivo-colour-chooser"]
-    print("\nRatios of the colour chooser to each (painted time, VmRSS):")
+    print("\nThe colour chooser against each: painted time as the ratio of the medians and as the"
+          "\nmedian of the rounds' own ratios; VmRSS as a ratio and a difference of medians:")
     for name, (_, painted, rss) in medians.items():
         if name != "kivo-colour-chooser":
-            print(f"  {name:24} {ours[1] / painted:5.2f} x time   {ours[2] / rss:5.2f} x memory")
+            per_round = statistics.median(
+                mine[1] / theirs[1]
+                for mine, theirs in zip(results["kivo-colour-chooser"], results[name]))
+            print(f"  {name:24} {ours[1] / painted:5.2f} x time ({per_round:4.2f} by round)   "
+                  f"{ours[2] / rss:5.2f} x memory ({(ours[2] - rss) / 1024:+5.1f} MiB)")
     dialogs = [name for name in medians if name not in ("kivo-colour-chooser",
                                                          "minimal Qt window", "the other build")]
     if dialogs:
