@@ -30,7 +30,63 @@ QRect CharacterRect(const QWidget* widget, const QString& text, int offset) {
 
 }  // namespace
 
-ListAccessible::ListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+ShownTextAccessible::ShownTextAccessible(QWidget* widget, QAccessible::Role role)
+    : QAccessibleWidget(widget, role) {}
+
+void* ShownTextAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) {
+        return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString ShownTextAccessible::text(QAccessible::Text which) const {
+    if (which == QAccessible::Value) {
+        return Shown();
+    }
+    return QAccessibleWidget::text(which);
+}
+
+void ShownTextAccessible::selection(int, int* start, int* end) const {
+    *start = 0;
+    *end = 0;
+}
+
+int ShownTextAccessible::selectionCount() const {
+    return 0;
+}
+
+int ShownTextAccessible::cursorPosition() const {
+    return 0;
+}
+
+QString ShownTextAccessible::text(int start, int end) const {
+    const QString shown = Shown();
+    const int from = Clamp(start, static_cast<int>(shown.size()));
+    const int to = Clamp(end, static_cast<int>(shown.size()));
+    return from < to ? shown.mid(from, to - from) : QString();
+}
+
+int ShownTextAccessible::characterCount() const {
+    return static_cast<int>(Shown().size());
+}
+
+QRect ShownTextAccessible::characterRect(int offset) const {
+    return CharacterRect(widget(), Shown(), offset);
+}
+
+int ShownTextAccessible::offsetAtPoint(const QPoint&) const {
+    return -1;
+}
+
+QString ShownTextAccessible::attributes(int offset, int* start, int* end) const {
+    *start = offset;
+    *end = offset;
+    return {};
+}
+
+ListAccessible::ListAccessible(QComboBox* list)
+    : ShownTextAccessible(list, QAccessible::ComboBox) {}
 
 QComboBox* ListAccessible::List() const {
     return static_cast<QComboBox*>(widget());
@@ -40,22 +96,8 @@ QString ListAccessible::Shown() const {
     return List()->currentIndex() < 0 ? QString() : List()->currentText();
 }
 
-void* ListAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::TextInterface) {
-        return static_cast<QAccessibleTextInterface*>(this);
-    }
-    return QAccessibleWidget::interface_cast(type);
-}
-
-QString ListAccessible::text(QAccessible::Text which) const {
-    if (which == QAccessible::Value) {
-        return Shown();
-    }
-    return QAccessibleWidget::text(which);
-}
-
 QAccessible::State ListAccessible::state() const {
-    QAccessible::State state = QAccessibleWidget::state();
+    QAccessible::State state = ShownTextAccessible::state();
     state.expandable = true;
     state.expanded = List()->view()->isVisible();
     state.collapsed = !state.expanded;
@@ -90,67 +132,19 @@ void ListAccessible::doAction(const QString& action) {
     }
 }
 
-void ListAccessible::selection(int, int* start, int* end) const {
-    *start = 0;
-    *end = 0;
-}
-
-int ListAccessible::selectionCount() const {
-    return 0;
-}
-
-int ListAccessible::cursorPosition() const {
-    return 0;
-}
-
-QString ListAccessible::text(int start, int end) const {
-    const QString shown = Shown();
-    const int from = Clamp(start, static_cast<int>(shown.size()));
-    const int to = Clamp(end, static_cast<int>(shown.size()));
-    return from < to ? shown.mid(from, to - from) : QString();
-}
-
-int ListAccessible::characterCount() const {
-    return static_cast<int>(Shown().size());
-}
-
-QRect ListAccessible::characterRect(int offset) const {
-    return CharacterRect(List(), Shown(), offset);
-}
-
-int ListAccessible::offsetAtPoint(const QPoint&) const {
-    return -1;
-}
-
-QString ListAccessible::attributes(int offset, int* start, int* end) const {
-    *start = offset;
-    *end = offset;
-    return {};
-}
-
 ReadOnlyFieldAccessible::ReadOnlyFieldAccessible(QLineEdit* field)
-    : QAccessibleWidget(field, QAccessible::EditableText) {}
+    : ShownTextAccessible(field, QAccessible::EditableText) {}
 
 QLineEdit* ReadOnlyFieldAccessible::Field() const {
     return static_cast<QLineEdit*>(widget());
 }
 
-void* ReadOnlyFieldAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::TextInterface) {
-        return static_cast<QAccessibleTextInterface*>(this);
-    }
-    return QAccessibleWidget::interface_cast(type);
-}
-
-QString ReadOnlyFieldAccessible::text(QAccessible::Text which) const {
-    if (which == QAccessible::Value) {
-        return Field()->text();
-    }
-    return QAccessibleWidget::text(which);
+QString ReadOnlyFieldAccessible::Shown() const {
+    return Field()->text();
 }
 
 QAccessible::State ReadOnlyFieldAccessible::state() const {
-    QAccessible::State state = QAccessibleWidget::state();
+    QAccessible::State state = ShownTextAccessible::state();
     state.readOnly = true;
     state.editable = false;
     state.selectableText = true;
@@ -197,29 +191,8 @@ void ReadOnlyFieldAccessible::setCursorPosition(int position) {
     Field()->setCursorPosition(Clamp(position, characterCount()));
 }
 
-QString ReadOnlyFieldAccessible::text(int start, int end) const {
-    const QString shown = Field()->text();
-    const int from = Clamp(start, static_cast<int>(shown.size()));
-    const int to = Clamp(end, static_cast<int>(shown.size()));
-    return from < to ? shown.mid(from, to - from) : QString();
-}
-
-int ReadOnlyFieldAccessible::characterCount() const {
-    return static_cast<int>(Field()->text().size());
-}
-
-QRect ReadOnlyFieldAccessible::characterRect(int offset) const {
-    return CharacterRect(Field(), Field()->text(), offset);
-}
-
 int ReadOnlyFieldAccessible::offsetAtPoint(const QPoint& point) const {
     return Field()->cursorPositionAt(Field()->mapFromGlobal(point));
-}
-
-QString ReadOnlyFieldAccessible::attributes(int offset, int* start, int* end) const {
-    *start = offset;
-    *end = offset;
-    return {};
 }
 
 }  // namespace kivo::toolkit::detail

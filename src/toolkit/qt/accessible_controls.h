@@ -10,22 +10,15 @@ class QLineEdit;
 
 namespace kivo::toolkit::detail {
 
-// A drop-down list whose name stays what the program calls it ("Preset colours"), with the
-// current entry as the text it shows. Qt names a list on Linux after its current entry.
-class ListAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// A control that shows one line of text a reader may read but not edit. Subclasses say what
+// the text is; one with a caret and a selection gives them too.
+class ShownTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit ListAccessible(QComboBox* list);
+    ShownTextAccessible(QWidget* widget, QAccessible::Role role);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text which) const override;
-    QAccessible::State state() const override;
-    int childCount() const override;
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QStringList actionNames() const override;
-    void doAction(const QString& action) override;
 
-    // The shown entry, read only.
     void selection(int index, int* start, int* end) const override;
     int selectionCount() const override;
     void addSelection(int, int) override {}
@@ -40,19 +33,36 @@ public:
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* start, int* end) const override;
 
+protected:
+    virtual QString Shown() const = 0;
+};
+
+// A drop-down list whose name stays what the program calls it ("Preset colours"), with the
+// current entry as the text it shows. Qt names a list on Linux after its current entry.
+class ListAccessible : public ShownTextAccessible {
+public:
+    explicit ListAccessible(QComboBox* list);
+
+    QAccessible::State state() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& action) override;
+
+protected:
+    QString Shown() const override;
+
 private:
     QComboBox* List() const;
-    QString Shown() const;
 };
 
 // A read-only field: its text can be read and selected, and it is read only, not editable. Qt
 // reports a read-only line edit as both.
-class ReadOnlyFieldAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class ReadOnlyFieldAccessible : public ShownTextAccessible {
 public:
     explicit ReadOnlyFieldAccessible(QLineEdit* field);
 
-    void* interface_cast(QAccessible::InterfaceType type) override;
-    QString text(QAccessible::Text which) const override;
     QAccessible::State state() const override;
 
     void selection(int index, int* start, int* end) const override;
@@ -62,12 +72,10 @@ public:
     void setSelection(int index, int start, int end) override;
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
-    QString text(int start, int end) const override;
-    int characterCount() const override;
-    QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override;
+
+protected:
+    QString Shown() const override;
 
 private:
     QLineEdit* Field() const;
