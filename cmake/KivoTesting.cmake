@@ -46,3 +46,27 @@ function(kivo_add_skipped_test name missing)
     add_test(NAME ${name} COMMAND sh -c "echo 'Skipped, this machine lacks: ${missing}'; exit 77")
     set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
+
+# The tests on a real desktop wait for each state up to a deadline; the sanitizer build starts,
+# reacts and ends several times slower, so its deadlines are that much longer. They reach the
+# tests as KIVO_TIMEOUT_SCALE.
+set(KIVO_TIMEOUT_SCALE "" CACHE STRING
+    "Stretch the desktop tests' deadlines by this whole factor (empty: 3 in a sanitizer build, else 1)")
+if(KIVO_TIMEOUT_SCALE)
+    set(KIVO_DESKTOP_TIMEOUT_SCALE ${KIVO_TIMEOUT_SCALE})
+elseif(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    set(KIVO_DESKTOP_TIMEOUT_SCALE 3)
+else()
+    set(KIVO_DESKTOP_TIMEOUT_SCALE 1)
+endif()
+if(NOT KIVO_DESKTOP_TIMEOUT_SCALE MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "KIVO_TIMEOUT_SCALE must be a whole number from 1 up, not "
+        "'${KIVO_TIMEOUT_SCALE}'")
+endif()
+
+# Gives a test that drives a real desktop the scale of its deadlines, beside whatever else its
+# environment holds.
+function(kivo_set_desktop_timeouts name)
+    set_property(TEST ${name} APPEND PROPERTY
+        ENVIRONMENT "KIVO_TIMEOUT_SCALE=${KIVO_DESKTOP_TIMEOUT_SCALE}")
+endfunction()

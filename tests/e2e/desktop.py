@@ -22,9 +22,25 @@ TITLE = "Kivo TFT Colour chooser"
 INNER_WIDTH = 400
 INNER_HEIGHT = 260
 
-# Generous: a loaded two-core machine starts Xvfb, the buses and the program slowly.
-START_TIMEOUT = 30.0
-REACTION_TIMEOUT = 10.0
+
+def _timeout_scale():
+    """KIVO_TIMEOUT_SCALE, a whole number, stretches every deadline: the sanitizer build starts,
+    reacts and ends several times slower than the others (CTest sets it for that build)."""
+    text = os.environ.get("KIVO_TIMEOUT_SCALE", "").strip()
+    try:
+        scale = int(text) if text else 1
+    except ValueError:
+        raise SystemExit(f"KIVO_TIMEOUT_SCALE={text!r} is not a whole number") from None
+    return max(scale, 1)
+
+
+# Generous, since a state that is already there costs no waiting: a loaded two-core machine
+# starts Xvfb, the buses and the program slowly, and the sanitizer build's leak check at exit
+# takes a while. Each wait still ends, so that a failing test fails in bounded time.
+TIMEOUT_SCALE = _timeout_scale()
+START_TIMEOUT = 30.0 * TIMEOUT_SCALE
+REACTION_TIMEOUT = 10.0 * TIMEOUT_SCALE
+EXIT_TIMEOUT = 30.0 * TIMEOUT_SCALE
 
 # Where each control stands in the window's inner area: x, y, width, height.
 CONTROLS = {
@@ -337,7 +353,7 @@ class ChooserWindow:
         colours = {pixel for row in rows for pixel in row}
         return colours.pop() if len(colours) == 1 else None
 
-    def wait_for_exit(self, timeout=REACTION_TIMEOUT):
+    def wait_for_exit(self, timeout=EXIT_TIMEOUT):
         try:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired as error:
