@@ -66,6 +66,7 @@ CONTROLS = {
     "PresetList": (10, 220, 380, 30),
 }
 FIELDS = ("RedValue", "GreenValue", "BlueValue", "Hex565Field", "Hex888Field", "RgbField")
+FRAMES = ("RedFrame", "GreenFrame", "BlueFrame")
 SLIDERS = ("RedSlider", "GreenSlider", "BlueSlider")
 
 # The swatch's picture inside its 2-pixel border.
@@ -183,9 +184,11 @@ class Desktop:
                 os.close(write_end)
 
     def _start_x_server(self):
+        # Without auto-repeat: on a loaded machine the test's key press and release may stand
+        # far enough apart for the server to repeat the key.
         display = self._spawn_reporting(
             lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0",
-                        f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
+                        f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-r"],
             "xvfb", "Xvfb's display number")
         self.env["DISPLAY"] = ":" + display
 
@@ -259,20 +262,50 @@ def _end(process, grace=5.0):
 
 
 class ChooserWindow:
-    """The running program: its window on the desktop, X input to it, and what it shows."""
+    """The running program: its window on the desktop, X input to it, and what it shows.
 
-    def __init__(self, desktop, binary):
+    Each input first waits for the state it needs, so that no test has to: keys wait until the
+    window is the window manager's active window and holds the X input focus, and a click into
+    a field waits until the field has taken the focus. The window is activated and at its last
+    place before the constructor returns, with its reader (reader_type(window)) attached."""
+
+    _held = frozenset()  # the mouse buttons pressed and not yet let go
+
+    def __init__(self, desktop, binary, reader_type):
         self.desktop = desktop
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         self.process = desktop.spawn([binary], "program", env=env)
-        self.window_id = wait_until("the program's window", self._find_window, START_TIMEOUT)
-        self.settle()
+        try:
+            self.window_id = wait_until("the program's window", self._find_window,
+                                        START_TIMEOUT)
+            self.activate()
+            self.settle()
+            self.reader = reader_type(self)
+        except BaseException:
+            # Left running, it would stand on the desktop beside the next test's window.
+            _end(self.process)
+            raise
 
     def settle(self):
-        """Waits until the window stands still, framed, and takes its place from there."""
+        """Waits until the window stands at its last place, and takes its place from there.
+
+        The window moves when the window manager frames it, and once more when the program,
+        on its first activation, centres the framed window: a click or a screenshot before
+        that lands beside the control it aims at. Once the frame stands centred on the screen
+        the window stays where it is."""
         self.x, self.y, self.width, self.height = wait_until(
-            "the window manager to frame the window", self._framed_geometry, START_TIMEOUT)
+            "the framed window to stand centred on the screen", self._centred_geometry,
+            START_TIMEOUT)
+
+    def move_to(self, x, y):
+        """Moves the window's inner area to (x, y) on the screen, and takes its place from
+        there once it stands there."""
+        self.desktop.run(["xdotool", "windowmove", self.window_id, str(x), str(y)])
+        self.x, self.y, self.width, self.height = wait_until(
+            f"the window to stand at {x}, {y}",
+            lambda: (lambda place: place if place[:2] == (x, y) else None)(
+                self._inner_geometry()))
 
     def _find_window(self):
         if self.process.poll() is not None:
@@ -283,14 +316,17 @@ class ChooserWindow:
         ids = found.split()
         return ids[0].decode() if ids else None
 
-    def _framed_geometry(self):
-        # The window moves when the window manager frames it, and again when the program
-        # centres the framed window: only a place that holds after that is the one to use.
-        if "_NET_FRAME_EXTENTS(CARDINAL)" not in self.xprop("_NET_FRAME_EXTENTS"):
+    def _centred_geometry(self):
+        extents = self.frame_extents()
+        if extents is None:
             return None
-        before = self._inner_geometry()
-        time.sleep(0.2)
-        return before if self._inner_geometry() == before else None
+        left, right, top, bottom = extents
+        x, y, width, height = self._inner_geometry()
+        gaps = (x - left, SCREEN_WIDTH - (x + width + right),
+                y - top, SCREEN_HEIGHT - (y + height + bottom))
+        # An odd pixel left over goes to the right and to the bottom.
+        centred = gaps[1] - gaps[0] in (0, 1) and gaps[3] - gaps[2] in (0, 1)
+        return (x, y, width, height) if centred else None
 
     def _inner_geometry(self):
         info = self.desktop.run(["xwininfo", "-id", self.window_id]).decode()
@@ -305,8 +341,11 @@ class ChooserWindow:
         return self._inner_geometry()[2:]
 
     def frame_extents(self):
-        """Left, right, top and bottom of the window manager's frame, from _NET_FRAME_EXTENTS."""
+        """Left, right, top and bottom of the window manager's frame, from _NET_FRAME_EXTENTS;
+        None until the window manager has framed the window."""
         text = self.xprop("_NET_FRAME_EXTENTS")
+        if "_NET_FRAME_EXTENTS(CARDINAL)" not in text:
+            return None
         return tuple(int(part) for part in text.split("=")[1].split(","))
 
     def xprop(self, *properties):
@@ -315,7 +354,21 @@ class ChooserWindow:
     # --- input, as a person gives it ---
 
     def activate(self):
-        self.desktop.run(["xdotool", "windowactivate", "--sync", self.window_id])
+        """Asks the window manager to activate the window (and to restore it when minimised),
+        and waits until it is active and holds the focus."""
+        self.desktop.run(["xdotool", "windowactivate", self.window_id])
+        self._await_focus()
+
+    def _await_focus(self):
+        # The window manager acts on its active window (Alt+F4 closes that one), and the X server
+        # sends keys to the window with the input focus: a key sent earlier goes elsewhere.
+        wait_until("the window to be active and to hold the input focus", self._holds_focus)
+
+    def _holds_focus(self):
+        mine = self.window_id.encode()
+        active = self.desktop.run(["xdotool", "getactivewindow"], check=False).strip()
+        return active == mine and self.desktop.run(
+            ["xdotool", "getwindowfocus"], check=False).strip() == mine
 
     def click(self, x, y, button=1):
         """Clicks at (x, y) in the window's inner area."""
@@ -327,18 +380,29 @@ class ChooserWindow:
 
     def press(self, button=1):
         self.desktop.run(["xdotool", "mousedown", str(button)])
+        self._held = self._held | {button}
 
     def release(self, button=1):
         self.desktop.run(["xdotool", "mouseup", str(button)])
+        self._held = self._held - {button}
 
     def click_control(self, name):
+        """Clicks the middle of a control; into a field, waits until the field has the focus.
+
+        The window manager holds back a click into the window until it has seen it, while
+        keys pass straight on: a key right after the click could reach the control that had
+        the focus before."""
         x, y, width, height = CONTROLS[name]
         self.click(x + width // 2, y + height // 2)
+        if name in FIELDS:
+            wait_until(f"{name} to take the focus", lambda: self.reader.focused() == name)
 
     def type(self, text):
+        self._await_focus()
         self.desktop.run(["xdotool", "type", "--delay", "20", "--", text])
 
     def key(self, *keys):
+        self._await_focus()
         self.desktop.run(["xdotool", "key", "--delay", "20", *keys])
 
     # --- what a person sees ---
@@ -360,9 +424,14 @@ class ChooserWindow:
             raise DesktopError(f"the program still ran {timeout:.0f} s later") from error
 
     def end(self):
-        """Ends the program; complains when it had ended by itself with a failure."""
-        code = self.process.poll()
-        _end(self.process)
+        """Ends the program, and lets go of any button a failed test left pressed; complains
+        when the program had ended by itself with a failure."""
+        try:
+            for button in sorted(self._held):
+                self.release(button)
+        finally:
+            code = self.process.poll()
+            _end(self.process)
         if code not in (None, 0):
             raise DesktopError(f"the program ended by itself with exit code {code}:\n"
                                f"{self.desktop.log_text('program')}")

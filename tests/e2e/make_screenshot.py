@@ -61,12 +61,11 @@ def main(argv):
     output = os.path.abspath(argv[2] if len(argv) >= 3 else os.path.join(DOCS, "screenshot.png"))
     menu_output = os.path.abspath(argv[3] if len(argv) == 4 else os.path.join(DOCS, "copy-as.png"))
     with desktop.Desktop() as session:
-        window = desktop.ChooserWindow(session, os.path.abspath(argv[1]))
+        window = desktop.ChooserWindow(session, os.path.abspath(argv[1]), screen_reader.Reader)
         try:
-            reader = screen_reader.Reader(window)
+            reader = window.reader
             desktop.wait_until("the end of start-up", lambda: reader.list_entries() == 1181,
                                desktop.START_TIMEOUT)
-            window.activate()
             window.key("shift+Tab")
             window.type(PRESET)
             desktop.wait_until(f"{PRESET} to be picked",
@@ -74,8 +73,7 @@ def main(argv):
             session.save_screenshot(output, window.window_id, frame=True)
 
             # At the screen's left the menu and its submenu open to the right, beside the window.
-            session.run(["xdotool", "windowmove", "--sync", window.window_id, "24", "64"])
-            window.settle()
+            window.move_to(24, 64)
             x, y, width, height = desktop.CONTROLS["Swatch"]
             window.click(x + width // 2, y + height // 3, button=3)
             exchange.wait_for_popups(window, 1)

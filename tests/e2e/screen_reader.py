@@ -26,9 +26,11 @@ class Reader:
             desktop.START_TIMEOUT, interval=0.1)
         # Every read goes to the program: what it reports now, never a remembered answer.
         self.application.setCacheMask(pyatspi.cache.NONE)
-        self.top = desktop.wait_until("the window's controls on the accessibility bus",
-                                      self._find_top, desktop.START_TIMEOUT, interval=0.1)
-        self.controls = self._place_controls()
+        self.top = desktop.wait_until("the window on the accessibility bus", self._find_top,
+                                      desktop.START_TIMEOUT, interval=0.1)
+        self.controls = desktop.wait_until(
+            "every control on the accessibility bus", self._place_controls,
+            desktop.START_TIMEOUT, interval=0.1)
 
     def _find_application(self):
         for application in _atspi().Registry.getDesktop(0):
@@ -39,7 +41,7 @@ class Reader:
     def _find_top(self):
         for index in range(self.application.childCount):
             top = self.application.getChildAtIndex(index)
-            if top is not None and top.name == desktop.TITLE and top.childCount >= 12:
+            if top is not None and top.name == desktop.TITLE:
                 return top
         return None
 
@@ -57,7 +59,9 @@ class Reader:
             name = where.get((x - left, y - top, width, height))
             if name is not None:
                 controls[name] = child
-        return controls
+        # Only the frames, which merely decorate, have nothing to say to a reader.
+        expected = set(desktop.CONTROLS) - set(desktop.FRAMES)
+        return controls if expected <= set(controls) else None
 
     def children(self):
         return [self.top.getChildAtIndex(index) for index in range(self.top.childCount)]

@@ -43,7 +43,6 @@ class Dragging(WindowTestCase):
         y = middle_y("RedSlider")
         self.window.move_pointer(THUMB_AT_127_X, y)
         self.window.press()
-        self.addCleanup(self.window.release)
         seen = [127]
         for x in (160, 190, 220):
             self.window.move_pointer(x, y)

@@ -74,7 +74,9 @@ class Repaint(WindowTestCase):
     def test_shows_the_last_colour_again_after_being_minimised_and_restored(self):
         self.replace_text("Hex888Field", "&H102030")
         self.assertShows({"Swatch": (16, 32, 48)})
-        self.session.run(["xdotool", "windowminimize", "--sync", self.window.window_id])
+        self.session.run(["xdotool", "windowminimize", self.window.window_id])
+        desktop.wait_until("the window manager to minimise the window",
+                           lambda: "Iconic" in self.window.xprop("WM_STATE"))
         self.window.activate()
         self.assertShows({"Swatch": (16, 32, 48), "Hex888Field": "&H102030"})
 

@@ -128,6 +128,11 @@ class WaylandWindow(desktop.ChooserWindow):
     def activate(self):
         self.desktop.run(["xdotool", "windowfocus", "--sync", self.desktop.output_window])
 
+    def _holds_focus(self):
+        # Keys reach weston, and through it the program, while weston's window has the X focus.
+        focus = self.desktop.run(["xdotool", "getwindowfocus", "-f"], check=False).strip()
+        return focus == self.desktop.output_window.encode()
+
     def end(self):
         """Ends the program and waits until weston has taken its window off the screen, so
         that the next program's window is not mistaken for it."""

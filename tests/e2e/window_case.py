@@ -34,17 +34,13 @@ class WindowTestCase(unittest.TestCase):
     binary = None
 
     def setUp(self):
-        self.window = desktop.ChooserWindow(self.session, self.binary)
+        self.window = desktop.ChooserWindow(self.session, self.binary, screen_reader.Reader)
         self.addCleanup(self.window.end)
-        self.reader = screen_reader.Reader(self.window)
+        self.reader = self.window.reader
         # Start-up is over once the first fill and every preset are there.
         desktop.wait_until("the end of start-up", lambda: (
             self.reader.list_entries() == 1181 and self.window.swatch_colour() == (127, 127, 127)),
             desktop.START_TIMEOUT)
-        self.window.activate()
-        # Activation may move the window once more: the program centres it again if the frame
-        # turned out other than it first thought.
-        self.window.settle()
 
     def observe(self, names):
         seen = {}
@@ -79,6 +75,5 @@ class WindowTestCase(unittest.TestCase):
     def replace_text(self, field, text):
         """Clicks into a field, selects all of its text and types over it."""
         self.window.click_control(field)
-        self.assertShows({"Focus": field})
         self.window.key("ctrl+a")
         self.window.type(text)
