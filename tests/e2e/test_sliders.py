@@ -18,6 +18,13 @@ def middle_y(slider):
     return y + height // 2
 
 
+def red_at(red):
+    """What the window shows for a red that the style's metrics decide, with green and blue at
+    127: that red wherever it is shown as it is, and the other two value boxes as they were."""
+    return {"RedSlider": red, "Swatch": (red, 127, 127), "RgbField": f"RGB( {red}, 127, 127)",
+            "GreenValue": "127 / 31", "BlueValue": "127 / 15"}
+
+
 class Clicks(WindowTestCase):
     def test_arrows_and_track_move_one_slider_by_a_step_or_a_page(self):
         # slider, where it is clicked, and the colour that follows
@@ -51,10 +58,10 @@ class Dragging(WindowTestCase):
                 lambda: (lambda value: value if value > seen[-1] else None)(
                     self.reader.value("RedSlider")))
             seen.append(position)
-            # Before the button is let go, everything already shows the thumb's place.
-            self.assertShows(shown_colour(position, 127, 127))
+            # Before the button is let go, the window already shows the thumb's place.
+            self.assertShows(red_at(position))
         self.window.release()
-        self.assertShows(shown_colour(seen[-1], 127, 127))
+        self.assertShows(red_at(seen[-1]))
 
     def test_dragging_past_either_end_stops_at_the_ends(self):
         y = middle_y("GreenSlider")

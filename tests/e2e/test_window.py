@@ -27,11 +27,12 @@ class StartUp(WindowTestCase):
 
     def test_is_centred_on_the_screen_with_its_frame(self):
         left, right, top, bottom = self.window.frame_extents()
-        outer_width = self.window.width + left + right
-        outer_height = self.window.height + top + bottom
-        self.assertEqual(((desktop.SCREEN_WIDTH - outer_width) // 2,
-                          (desktop.SCREEN_HEIGHT - outer_height) // 2),
-                         (self.window.x - left, self.window.y - top))
+        x, y, width, height = self.window.x, self.window.y, self.window.width, self.window.height
+        # The screen beside the frame; an odd pixel left over goes to the right and the bottom.
+        beside_left, beside_right = x - left, desktop.SCREEN_WIDTH - (x + width + right)
+        beside_top, beside_bottom = y - top, desktop.SCREEN_HEIGHT - (y + height + bottom)
+        self.assertIn(beside_right - beside_left, (0, 1), (beside_left, beside_right))
+        self.assertIn(beside_bottom - beside_top, (0, 1), (beside_top, beside_bottom))
 
     def test_asks_for_a_fixed_size_that_cannot_be_maximised(self):
         hints = self.window.xprop("WM_NORMAL_HINTS")
@@ -54,7 +55,6 @@ class StartUp(WindowTestCase):
         self.assertEqual(0, functions & (0x08 | 0x10), "the minimise and maximise functions")
         self.assertEqual(0, decorations & (0x20 | 0x40), "the minimise and maximise buttons")
         self.assertEqual(0x20, functions & 0x20, "the close function")
-
 
     def test_a_maximise_request_leaves_the_size_as_it_is(self):
         self.session.run(["wmctrl", "-r", desktop.TITLE, "-b",
