@@ -13,9 +13,10 @@ fail() {
     exit 1
 }
 
-# Polls a command for up to $1 tenths of a second.
+# Polls a command for up to $1 seconds, KIVO_TIMEOUT_SCALE times that in the sanitizer build,
+# which starts, reacts and ends several times slower.
 wait_for() {
-    local tenths=$1
+    local tenths=$(($1 * 10 * ${KIVO_TIMEOUT_SCALE:-1}))
     shift
     for ((i = 0; i < tenths; i++)); do
         "$@" && return 0
@@ -26,6 +27,19 @@ wait_for() {
 
 gone() {
     ! kill -0 "$1" 2>/dev/null
+}
+
+# Sets window to the program's shown window, if there is one yet.
+shown_window() {
+    window=$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)
+    [[ -n "$window" ]]
+}
+
+# The window manager closes its active window on Alt+F4, and the X server sends keys to the
+# window with the input focus: both must be the program's window before the key.
+active_and_focused() {
+    [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]] &&
+        [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]
 }
 
 # Reads _NET_WM_ICON (width, height, ARGB pixels, repeated per size) and passes when its 32x32
@@ -112,25 +126,24 @@ session() {
     XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" \
         openbox --sm-disable --startup "touch $scratch/wm-ready" >"$scratch/wm.log" 2>&1 &
     wm=$!
-    wait_for 100 test -e "$scratch/wm-ready" || fail "openbox did not start"
+    wait_for 30 test -e "$scratch/wm-ready" || fail "openbox did not start"
 
     mkdir -m 700 "$scratch/runtime"
     QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/runtime" "$root/usr/bin/kivo-colour-chooser" &
     app=$!
-    local window
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) ||
-        true
-    [[ -n "$window" ]] || fail "no window titled '$title' appeared"
+    window=""
+    wait_for 30 shown_window || fail "no window titled '$title' appeared"
     xdotool search --class "^$wm_class\$" | grep -qx "$window" ||
         fail "the window's WM_CLASS is not '$wm_class' (StartupWMClass of the desktop entry)"
     xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | awk "$icon_bars" ||
         fail "the window does not carry the program's icon"
 
-    xdotool windowactivate --sync "$window"
+    xdotool windowactivate "$window"
+    wait_for 10 active_and_focused "$window" || fail "the window did not become active"
     xdotool key --clearmodifiers alt+F4
-    if ! wait_for 100 gone "$app"; then
+    if ! wait_for 30 gone "$app"; then
         kill "$app"
-        fail "the program was still running 10 s after Alt+F4"
+        fail "the program was still running $((30 * ${KIVO_TIMEOUT_SCALE:-1})) s after Alt+F4"
     fi
     local status=0
     wait "$app" || status=$?

@@ -4,7 +4,7 @@
 # with a frame whose size is known only once the window manager has put it on.
 set -eu
 
-for tool in Xvfb openbox xprop; do
+for tool in Xvfb openbox; do
     command -v "$tool" >/dev/null || { echo "run_on_x11.sh: $tool is missing" >&2; exit 1; }
 done
 
@@ -18,25 +18,28 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Polls for up to 30 s, KIVO_TIMEOUT_SCALE times that in the sanitizer build, until the file
+# $1 is there and not empty; otherwise shows the log $2 and fails.
+await_file() {
+    tries=0
+    until [ -s "$1" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -le $((300 * ${KIVO_TIMEOUT_SCALE:-1})) ] || { cat "$2" >&2; exit 1; }
+        sleep 0.1
+    done
+}
+
 # The server picks a free display itself and writes its number: tests may run side by side.
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/server.log" &
 server=$!
-tries=0
-until [ -s "$work/display" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || { cat "$work/server.log" >&2; exit 1; }
-    sleep 0.1
-done
+await_file "$work/display" "$work/server.log"
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 
-openbox --sm-disable >"$work/manager.log" 2>&1 &
+# Openbox runs its start-up command once it manages windows and has bound its keys.
+openbox --sm-disable --startup "sh -c 'echo ready >$work/manager-ready'" \
+    >"$work/manager.log" 2>&1 &
 manager=$!
-tries=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || { cat "$work/manager.log" >&2; exit 1; }
-    sleep 0.1
-done
+await_file "$work/manager-ready" "$work/manager.log"
 
 QT_QPA_PLATFORM=xcb "$@"

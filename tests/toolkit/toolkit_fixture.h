@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,8 +78,16 @@ inline bool MakeTestWindow(std::uint32_t options = kDialogWindow) {
     return MakeWindow(kWindow, 0, 0, 400, 260, "Toolkit test", options) != 0;
 }
 
+// How long a test waits for the window system to expose or activate a window: offscreen that
+// is at once, on an X server it is a round trip through the window manager, and the sanitizer
+// build (KIVO_TIMEOUT_SCALE) on a loaded machine takes many times longer.
+inline int WindowSystemTimeoutMs() {
+    return 10000 * std::max(qEnvironmentVariableIntValue("KIVO_TIMEOUT_SCALE"), 1);
+}
+
 inline bool OpenTestWindow() {
-    return MakeTestWindow() && QTest::qWaitForWindowActive(WidgetOf(kWindow));
+    return MakeTestWindow() &&
+           QTest::qWaitForWindowActive(WidgetOf(kWindow), WindowSystemTimeoutMs());
 }
 
 inline void TakeQueuedEvents() {

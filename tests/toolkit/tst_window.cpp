@@ -78,17 +78,21 @@ private Q_SLOTS:
         QFETCH(QSize, inner);
         ToolkitStart();
         QVERIFY(MakeWindow(kWindow, 7, 9, inner.width(), inner.height(), "Big", kDialogWindow));
-        QVERIFY(QTest::qWaitForWindowExposed(Window()));
+        QVERIFY(QTest::qWaitForWindowExposed(Window(), WindowSystemTimeoutMs()));
         QCOMPARE(Window()->size(), inner);
-        QCOMPARE(Window()->frameGeometry().topLeft(), CentredCorner(Window()));
+        // Under a window manager the frame comes after the window is shown, and the window is
+        // centred once more on its first activation.
+        QTRY_COMPARE_WITH_TIMEOUT(Window()->frameGeometry().topLeft(), CentredCorner(Window()),
+                                  WindowSystemTimeoutMs());
     }
 
     void notCentred_placesTheFrameWhereAsked() {
         ToolkitStart();
         QVERIFY(MakeWindow(kWindow, 30, 40, 200, 100, "Here",
                            window_options::kTitleBar | window_options::kSystemMenu));
-        QVERIFY(QTest::qWaitForWindowExposed(Window()));
-        QCOMPARE(Window()->frameGeometry().topLeft(), QPoint(30, 40));
+        QVERIFY(QTest::qWaitForWindowExposed(Window(), WindowSystemTimeoutMs()));
+        QTRY_COMPARE_WITH_TIMEOUT(Window()->frameGeometry().topLeft(), QPoint(30, 40),
+                                  WindowSystemTimeoutMs());
     }
 
     void closeRequest_queuesTheCloseEventAndLeavesTheWindowOpen_data() {
@@ -117,7 +121,7 @@ private Q_SLOTS:
     void startUp_givesNoControlTheFocus() {
         QVERIFY(MakeTestWindow());
         MakeControls();
-        QVERIFY(QTest::qWaitForWindowActive(Window()));
+        QVERIFY(QTest::qWaitForWindowActive(Window(), WindowSystemTimeoutMs()));
         QVERIFY(!AControlHasTheFocus());
     }
 
@@ -134,7 +138,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, visited);
         QVERIFY(MakeTestWindow());
         MakeControls();
-        QVERIFY(QTest::qWaitForWindowActive(Window()));
+        QVERIFY(QTest::qWaitForWindowActive(Window(), WindowSystemTimeoutMs()));
         QList<int> seen;
         for (int press = 0; press < visited.size(); ++press) {
             PressKey(Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
@@ -167,11 +171,11 @@ private Q_SLOTS:
         other.resize(100, 100);
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QTest::qWaitForWindowActive(&other, WindowSystemTimeoutMs()));
         QVERIFY(QApplication::focusWidget() != WidgetOf(kRightField));
 
         Window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Window()));
+        QVERIFY(QTest::qWaitForWindowActive(Window(), WindowSystemTimeoutMs()));
         QCOMPARE(QApplication::focusWidget(), WidgetOf(kRightField));
     }
 };
