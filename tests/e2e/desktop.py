@@ -185,12 +185,19 @@ class Desktop:
 
     def _start_x_server(self):
         # Without auto-repeat: on a loaded machine the test's key press and release may stand
-        # far enough apart for the server to repeat the key.
+        # far enough apart for the server to repeat the key. Without the reset that comes when
+        # the last client leaves, so that what is set up before openbox connects stays.
         display = self._spawn_reporting(
             lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0",
-                        f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-r"],
+                        f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-r",
+                        "-noreset"],
             "xvfb", "Xvfb's display number")
         self.env["DISPLAY"] = ":" + display
+        # The first key from the X server's test keyboard, where xdotool's keys come from, makes
+        # the server announce a new keymap; openbox then lets go of every key it binds and takes
+        # them again, and an F4 arriving in between goes to the window, which stays open after
+        # Alt+F4. Pressed once before openbox starts, such a key leaves nothing to announce.
+        self.run(["xdotool", "key", "shift"], timeout=START_TIMEOUT)
 
     def _start_session_bus(self):
         address = self._spawn_reporting(

@@ -122,6 +122,12 @@ session() {
     local wm_class
     wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
 
+    # The first key from the X server's test keyboard, where xdotool's keys come from, makes the
+    # server announce a new keymap; openbox then lets go of every key it binds and takes them
+    # again, and an F4 arriving in between goes to the window. Pressed once before openbox
+    # starts, such a key leaves nothing to announce (the server runs with -noreset, so that it
+    # does not start afresh when xdotool, its only client so far, leaves).
+    xdotool key shift
     # Openbox's own defaults bind Alt+F4 to Close; a user's configuration must not interfere.
     XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" \
         openbox --sm-disable --startup "touch $scratch/wm-ready" >"$scratch/wm.log" 2>&1 &
@@ -177,7 +183,7 @@ main() {
 
     # Starting the search for a free display at a number of our own keeps two X tests that start
     # at the same moment from both taking :99.
-    xvfb-run -a -n $((100 + $$ % 900)) -s "-screen 0 1024x768x24 -nolisten tcp" \
+    xvfb-run -a -n $((100 + $$ % 900)) -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
         "$0" --session "$scratch/root" "$scratch"
 }
 
