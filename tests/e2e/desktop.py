@@ -119,6 +119,7 @@ class Desktop:
 
     def __init__(self):
         self._processes = []
+        self._window_manager_link = None
         self._logs = []
         self.scratch = tempfile.mkdtemp(prefix="kivo-e2e-")
         self.env = {}
@@ -244,7 +245,21 @@ class Desktop:
             argv.append("-frame")
         self.run(argv + [path])
 
+    def pass_held_input_on(self):
+        """Returns once the window manager has passed on every click it held back.
+
+        Openbox holds a click into a window until it has seen it (to focus and raise the
+        window), while keys pass straight on: a key sent right after a click could reach the
+        window first. Openbox deals with its events in order, so once it has answered a request
+        sent after the click, the click has gone on to the window."""
+        if self._window_manager_link is None:
+            self._window_manager_link = _WindowManagerLink(self.env["DISPLAY"])
+        self._window_manager_link.round_trip(REACTION_TIMEOUT)
+
     def stop(self):
+        if self._window_manager_link is not None:
+            self._window_manager_link.close()
+            self._window_manager_link = None
         for process in reversed(self._processes):
             _end(process)
         self._processes.clear()
@@ -252,6 +267,46 @@ class Desktop:
             log.close()
         self._logs.clear()
         shutil.rmtree(self.scratch, ignore_errors=True)
+
+
+class _WindowManagerLink:
+    """A connection to the X server with a window of its own, never shown, for which the window
+    manager is asked its frame's extents: its answer, the property it sets, is a round trip."""
+
+    def __init__(self, display_name):
+        from Xlib import X, display
+        self._X = X
+        self._display = display.Display(display_name)
+        self._root = self._display.screen().root
+        self._window = self._root.create_window(
+            0, 0, 1, 1, 0, X.CopyFromParent, X.InputOnly, X.CopyFromParent,
+            event_mask=X.PropertyChangeMask)
+        self._request = self._display.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
+        self._extents = self._display.intern_atom("_NET_FRAME_EXTENTS")
+
+    def round_trip(self, timeout):
+        from Xlib.protocol import event
+        X = self._X
+        self._window.delete_property(self._extents)
+        self._root.send_event(
+            event.ClientMessage(window=self._window, client_type=self._request,
+                                data=(32, [0, 0, 0, 0, 0])),
+            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self._display.flush()
+        deadline = time.monotonic() + timeout
+        while True:
+            while self._display.pending_events():
+                answer = self._display.next_event()
+                if (answer.type == X.PropertyNotify and answer.atom == self._extents
+                        and answer.state == X.PropertyNewValue):
+                    return
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                raise DesktopError(f"the window manager did not answer within {timeout:.0f} s")
+            select.select([self._display.fileno()], [], [], remaining)
+
+    def close(self):
+        self._display.close()
 
 
 def _end(process, grace=5.0):
@@ -271,10 +326,11 @@ def _end(process, grace=5.0):
 class ChooserWindow:
     """The running program: its window on the desktop, X input to it, and what it shows.
 
-    Each input first waits for the state it needs, so that no test has to: keys wait until the
-    window is the window manager's active window and holds the X input focus, and a click into
-    a field waits until the field has taken the focus. The window is activated and at its last
-    place before the constructor returns, with its reader (reader_type(window)) attached."""
+    Each input waits for the state it needs, so that no test has to: keys wait until the window
+    is the window manager's active window and holds the X input focus, and a click or a press
+    waits until the window manager has passed it on, so that keys sent next come after it. The
+    window is activated and at its last place before the constructor returns, with its reader
+    (reader_type(window)) attached."""
 
     _held = frozenset()  # the mouse buttons pressed and not yet let go
 
@@ -378,9 +434,11 @@ class ChooserWindow:
             ["xdotool", "getwindowfocus"], check=False).strip() == mine
 
     def click(self, x, y, button=1):
-        """Clicks at (x, y) in the window's inner area."""
+        """Clicks at (x, y) in the window's inner area; returns once the click is on its way to
+        the window, so that what follows reaches the window after it."""
         self.move_pointer(x, y)
         self.desktop.run(["xdotool", "click", str(button)])
+        self.desktop.pass_held_input_on()
 
     def move_pointer(self, x, y):
         self.desktop.run(["xdotool", "mousemove", str(self.x + x), str(self.y + y)])
@@ -388,21 +446,15 @@ class ChooserWindow:
     def press(self, button=1):
         self.desktop.run(["xdotool", "mousedown", str(button)])
         self._held = self._held | {button}
+        self.desktop.pass_held_input_on()
 
     def release(self, button=1):
         self.desktop.run(["xdotool", "mouseup", str(button)])
         self._held = self._held - {button}
 
     def click_control(self, name):
-        """Clicks the middle of a control; into a field, waits until the field has the focus.
-
-        The window manager holds back a click into the window until it has seen it, while
-        keys pass straight on: a key right after the click could reach the control that had
-        the focus before."""
         x, y, width, height = CONTROLS[name]
         self.click(x + width // 2, y + height // 2)
-        if name in FIELDS:
-            wait_until(f"{name} to take the focus", lambda: self.reader.focused() == name)
 
     def type(self, text):
         self._await_focus()

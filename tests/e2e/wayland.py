@@ -64,6 +64,10 @@ class WaylandDesktop(desktop.Desktop):
         self.run(["xdotool", "windowfocus", "--sync", self.output_window])
         self.env["WAYLAND_DISPLAY"] = SOCKET
 
+    def pass_held_input_on(self):
+        # No window manager on the X server holds a click back: weston takes input in order.
+        pass
+
 
 class WaylandWindow(desktop.ChooserWindow):
     """The program on weston. Its place on the screen is found by its grey swatch, which it
