@@ -113,6 +113,11 @@ class LongText(WindowTestCase):
             ["xclip", "-selection", "clipboard", "-quiet", file.name],
             env=self.session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(server.kill)
+        # xclip reads the whole file before it takes the clipboard: a paste before that finds
+        # the clipboard empty. Asking for its list of forms reads none of the text.
+        desktop.wait_until("xclip to hold the clipboard", lambda: self.session.run(
+            ["xclip", "-selection", "clipboard", "-o", "-t", "TARGETS"], check=False),
+            desktop.START_TIMEOUT)
 
     def test_a_16_mib_paste_shows_its_end_and_the_caret_as_a_short_text_does(self):
         # The same last characters typed as a short text, with the caret after them.
