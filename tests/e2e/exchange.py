@@ -67,10 +67,15 @@ class Clipboard:
 
 def tooltip(reader):
     """The text of the tooltip the program shows, None while it shows none."""
+    from gi.repository import GLib
     for index in range(reader.application.childCount):
-        child = reader.application.getChildAtIndex(index)
-        if child is not None and child.getRoleName() == "tool tip":
-            return child.name
+        try:
+            child = reader.application.getChildAtIndex(index)
+            if child is not None and child.getRoleName() == "tool tip":
+                return child.name
+        except GLib.GError:
+            # A tooltip that goes while it is read has gone from the bus.
+            continue
     return None
 
 
