@@ -66,6 +66,10 @@ END {
     exit 1
 }'
 
+carries_icon() {
+    xprop -id "$1" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | awk "$icon_bars"
+}
+
 check_files() {
     local root=$1
     local files=(
@@ -141,8 +145,11 @@ session() {
     wait_for 30 shown_window || fail "no window titled '$title' appeared"
     xdotool search --class "^$wm_class\$" | grep -qx "$window" ||
         fail "the window's WM_CLASS is not '$wm_class' (StartupWMClass of the desktop entry)"
-    xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | awk "$icon_bars" ||
-        fail "the window does not carry the program's icon"
+    # The program sets its icon just after its first frame, so the icon may come a little later
+    # than the window.
+    wait_for 10 carries_icon "$window" >"$scratch/icon.log" ||
+        { cat "$scratch/icon.log"; fail "the window does not carry the program's icon"; }
+    tail -n 3 "$scratch/icon.log"
 
     xdotool windowactivate "$window"
     wait_for 10 active_and_focused "$window" || fail "the window did not become active"
