@@ -97,6 +97,16 @@ class Reader:
         text = self.controls["PresetList"].queryText()
         return text.getText(0, text.characterCount)
 
+    def tool_tips(self):
+        """The texts of the program's tooltips that are showing."""
+        found = []
+        for index in range(self.application.childCount):
+            child = self.application.getChildAtIndex(index)
+            if child is not None and child.getRoleName() == "tool tip" and \
+                    "showing" in self.states(child):
+                found.append(child.name)
+        return found
+
     def labels(self, name):
         """The names of whatever the accessibility bus says labels the control."""
         found = []

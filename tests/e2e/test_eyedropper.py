@@ -110,16 +110,6 @@ class EyedropperCase(WindowTestCase):
         self.assertShows(GREY)
         return cursor
 
-    def tool_tips(self):
-        """The texts of the program's tooltips that are showing."""
-        found = []
-        application = self.reader.application
-        for index in range(application.childCount):
-            child = application.getChildAtIndex(index)
-            if child is not None and child.getRoleName() == "tool tip" and \
-                    "showing" in self.reader.states(child):
-                found.append(child.name)
-        return found
 
 
 class Picking(EyedropperCase):
@@ -226,7 +216,7 @@ class Picking(EyedropperCase):
         self.patches.grab_pointer()
         try:
             self.window.key("ctrl+p")
-            desktop.wait_until("a tooltip that says why", lambda: self.tool_tips() == [
+            desktop.wait_until("a tooltip that says why", lambda: self.reader.tool_tips() == [
                 "Another program holds the pointer, so no colour can be picked now."])
             # Nothing else changed; the tooltip stands over the swatch until a key or a click.
             self.assertShows({name: shown for name, shown in GREY.items() if name != "Swatch"})

@@ -11,17 +11,6 @@ from window_case import WindowTestCase, shown_colour
 GREY = shown_colour(127, 127, 127)
 
 
-def _tool_tips(reader):
-    found = []
-    application = reader.application
-    for index in range(application.childCount):
-        child = application.getChildAtIndex(index)
-        if child is not None and child.getRoleName() == "tool tip" and \
-                "showing" in reader.states(child):
-            found.append(child.name)
-    return found
-
-
 def setUpModule():
     # One desktop for every test here: the accessibility library stays on the first session
     # bus it reads.
@@ -41,9 +30,7 @@ class WaylandCase(WindowTestCase):
         self.window = wayland.WaylandWindow(self.session, self.binary)
         self.addCleanup(self.window.end)
         self.reader = screen_reader.Reader(self.window)
-        desktop.wait_until("the end of start-up", lambda: (
-            self.reader.list_entries() == 1181 and self.window.swatch_colour() == (127, 127, 127)),
-            desktop.START_TIMEOUT)
+        self.wait_for_start_up()
         self.window.activate()
 
     def start_portal(self, answer, colour=()):
@@ -56,7 +43,7 @@ class WaylandCase(WindowTestCase):
         self.window.key("ctrl+p")
 
     def assertToolTip(self, text):
-        desktop.wait_until(f"the tooltip {text!r}", lambda: _tool_tips(self.reader) == [text])
+        desktop.wait_until(f"the tooltip {text!r}", lambda: self.reader.tool_tips() == [text])
 
 
 class PortalPicks(WaylandCase):
@@ -80,7 +67,7 @@ class PortalPicks(WaylandCase):
         self.pick()
         desktop.wait_until("the portal's call", self.portal.calls)
         self.assertShows(GREY)
-        self.assertEqual([], _tool_tips(self.reader))
+        self.assertEqual([], self.reader.tool_tips())
 
     def test_a_failure_or_an_answer_without_a_colour_changes_nothing_and_says_so(self):
         for answer, told in [

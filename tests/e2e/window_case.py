@@ -79,7 +79,10 @@ class WindowTestCase(unittest.TestCase):
         self.window = desktop.ChooserWindow(self.session, self.binary, screen_reader.Reader)
         self.addCleanup(self.window.end)
         self.reader = self.window.reader
-        # Start-up is over once the first fill and every preset are there.
+        self.wait_for_start_up()
+
+    def wait_for_start_up(self):
+        """Start-up is over once the first fill and every preset are there."""
         desktop.wait_until("the end of start-up", lambda: (
             self.reader.list_entries() == 1181 and self.window.swatch_colour() == (127, 127, 127)),
             desktop.START_TIMEOUT)
