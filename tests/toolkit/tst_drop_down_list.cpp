@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -140,6 +141,35 @@ private Q_SLOTS:
         Wheel(-1);
         QCOMPARE(GetControlText(kList), std::string("Bravo = 2"));
         QCOMPARE(Texts(Runs()), QStringList{"Bravo = 2"});
+    }
+
+    // The drop-down part is made when it is first needed, not with the list; however it comes
+    // to be made, it drops below the box as a list does, not over it as a menu would.
+    void dropDownPart_madeOnFirstNeed_dropsBelowTheBox_data() {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("first opening") << QString();
+        QTest::newRow("a letter typed before") << QStringLiteral("letter");
+        QTest::newRow("a screen reader's look before") << QStringLiteral("reader");
+    }
+    void dropDownPart_madeOnFirstNeed_dropsBelowTheBox() {
+        QFETCH(QString, first);
+        QVERIFY(Box()->findChild<QAbstractItemView*>() == nullptr);
+        if (first == QLatin1String("letter")) {
+            Box()->setFocus();
+            PressKey(Qt::Key_C);
+            QCOMPARE(GetControlText(kList), std::string("Charlie = 3"));
+        } else if (first == QLatin1String("reader")) {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Box());
+            QVERIFY(list != nullptr);
+            QVERIFY(!list->state().expanded);
+        }
+        ClickOn(kList);
+        QAbstractItemView* view = Box()->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        const int box_bottom = Box()->mapToGlobal(QPoint(0, Box()->height() - 1)).y();
+        QVERIFY(view->window()->geometry().top() >= box_bottom);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(!view->isVisible());
     }
 
     void fullList_dropsDownWithAScrollBar() {

@@ -287,12 +287,12 @@ QVariant EntryModel::data(const QModelIndex& index, int role) const {
 DropDownList::DropDownList(ControlNumber number, QWidget* parent)
     : QComboBox(parent), m_number(number), m_entries(new EntryModel(this)) {
     setModel(m_entries);
+    m_styling = true;
     setStyle(ControlStyle());
+    m_styling = false;
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus);
     setMaxVisibleItems(20);
-    // Without this every append would measure every entry to size the closed box.
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // activated comes for every pick by the user, the current entry's too.
     connect(this, &QComboBox::activated, this,
             [this](int) { Raise(EventKind::Control, m_number, kChangeEvent); });
@@ -307,10 +307,15 @@ void DropDownList::AppendEntry(const std::string& entry) {
     }
 }
 
-// The drop-down part is made on the first opening: made earlier, it would follow every append.
+// The drop-down part is made on the first opening: made earlier, it would follow every append
+// and hold half a megabyte from start-up on.
 void DropDownList::showPopup() {
     if (!m_popup_ready) {
         m_popup_ready = true;
+        // Setting the policy makes the drop-down part, so it waits until that is made anyway. It
+        // only keeps the size hint from measuring every entry; before it the size hint is never
+        // asked for (the box has a fixed place and no layout) and no append measures.
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         if (auto* list_view = qobject_cast<QListView*>(view()); list_view != nullptr) {
             list_view->setUniformItemSizes(true);
@@ -333,6 +338,17 @@ QString DropDownList::CutOffText() const {
         room -= option.iconSize.width() + 4;
     }
     return IsWiderThan(option.currentText, fontMetrics(), room) ? option.currentText : QString();
+}
+
+// Qt meets a style change by restyling the drop-down part, and makes that part first if it has
+// none. At the first styling, in the constructor, there is nothing to restyle, and the part
+// takes this style whenever it is made; the rest of the change is what any widget does.
+void DropDownList::changeEvent(QEvent* event) {
+    if (m_styling && event->type() == QEvent::StyleChange) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 bool DropDownList::event(QEvent* event) {

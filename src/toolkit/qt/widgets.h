@@ -142,12 +142,14 @@ public:
     QString CutOffText() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     ControlNumber m_number;
     EntryModel* m_entries;
+    bool m_styling = false;
     bool m_popup_ready = false;
 };
 
