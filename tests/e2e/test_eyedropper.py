@@ -8,6 +8,7 @@ import os
 from Xlib import X, display
 
 import desktop
+import screen_reader
 import wayland
 from window_case import WindowTestCase, shown_colour
 
@@ -225,6 +226,67 @@ class Picking(EyedropperCase):
         self.start_pick()
         self.window.key("Escape")
         self.assertShows(GREY)
+
+
+# At a scale factor of 2 one logical pixel stands for 2 by 2 device pixels, and the pointer can
+# stand on either half of one. Two stripes one device pixel wide make the two halves of the
+# logical pixel (320, 455), below the centred window.
+SCALE = 2
+STRIPES = {(640, 910): PATCH, (641, 910): ROOT}
+
+
+class ScaledWindow(desktop.ChooserWindow):
+    """The program at a scale factor: its controls' places are in logical pixels, the
+    screen's in device pixels."""
+
+    def _centred_geometry(self):
+        # The program centres its frame in logical pixels, and a frame an odd number of device
+        # pixels wide has no exact place there: allow for that rounding on each side.
+        extents = self.frame_extents()
+        if extents is None:
+            return None
+        left, right, top, bottom = extents
+        x, y, width, height = self._inner_geometry()
+        across = (desktop.SCREEN_WIDTH - (x + width + right)) - (x - left)
+        down = (desktop.SCREEN_HEIGHT - (y + height + bottom)) - (y - top)
+        slack = 2 * SCALE
+        return (x, y, width, height) if abs(across) <= slack and abs(down) <= slack else None
+
+    def swatch_colour(self):
+        x, y, width, height = (SCALE * part for part in desktop.SWATCH_INNER)
+        colours = {pixel for row in self.pixels(x, y, width, height) for pixel in row}
+        return colours.pop() if len(colours) == 1 else None
+
+
+class AtAScaleFactor(WindowTestCase):
+    def setUp(self):
+        self.session.env["QT_SCALE_FACTOR"] = str(SCALE)
+        try:
+            self.window = ScaledWindow(self.session, self.binary, screen_reader.Reader)
+        finally:
+            self.session.env.pop("QT_SCALE_FACTOR")
+        self.addCleanup(self.window.end)
+        self.reader = self.window.reader
+        self.wait_for_start_up()
+        patches = Patches()
+        self.addCleanup(patches.close)
+        for (x, y), colour in STRIPES.items():
+            patches.add(x, y - 10, 1, 20, colour)
+        patches.sync()
+        desktop.wait_until("the stripes on the screen", lambda: all(
+            self.session.screenshot(x, y, 1, 1) == [[colour]]
+            for (x, y), colour in STRIPES.items()))
+
+    def test_the_device_pixel_under_the_pointer_is_taken(self):
+        showing = GREY
+        for (x, y), colour in STRIPES.items():
+            with self.subTest(at=(x, y)):
+                self.window.key("ctrl+p")
+                self.session.run(["xdotool", "mousemove", str(x), str(y)])
+                self.assertShows(dict(showing, Swatch=colour))
+                self.session.run(["xdotool", "click", "1"])
+                showing = shown_colour(*colour)
+                self.assertShows(showing)
 
 
 class InAWaylandSession(WindowTestCase):
