@@ -385,11 +385,14 @@ class ChooserWindow:
             return None
         left, right, top, bottom = extents
         x, y, width, height = self._inner_geometry()
-        gaps = (x - left, SCREEN_WIDTH - (x + width + right),
-                y - top, SCREEN_HEIGHT - (y + height + bottom))
+        across = (SCREEN_WIDTH - (x + width + right)) - (x - left)
+        down = (SCREEN_HEIGHT - (y + height + bottom)) - (y - top)
+        return (x, y, width, height) if self._centred(across, down) else None
+
+    def _centred(self, across, down):
+        """Whether a frame with these gaps (right less left, bottom less top) stands centred."""
         # An odd pixel left over goes to the right and to the bottom.
-        centred = gaps[1] - gaps[0] in (0, 1) and gaps[3] - gaps[2] in (0, 1)
-        return (x, y, width, height) if centred else None
+        return across in (0, 1) and down in (0, 1)
 
     def _inner_geometry(self):
         info = self.desktop.run(["xwininfo", "-id", self.window_id]).decode()

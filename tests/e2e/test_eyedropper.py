@@ -239,18 +239,11 @@ class ScaledWindow(desktop.ChooserWindow):
     """The program at a scale factor: its controls' places are in logical pixels, the
     screen's in device pixels."""
 
-    def _centred_geometry(self):
+    def _centred(self, across, down):
         # The program centres its frame in logical pixels, and a frame an odd number of device
         # pixels wide has no exact place there: allow for that rounding on each side.
-        extents = self.frame_extents()
-        if extents is None:
-            return None
-        left, right, top, bottom = extents
-        x, y, width, height = self._inner_geometry()
-        across = (desktop.SCREEN_WIDTH - (x + width + right)) - (x - left)
-        down = (desktop.SCREEN_HEIGHT - (y + height + bottom)) - (y - top)
         slack = 2 * SCALE
-        return (x, y, width, height) if abs(across) <= slack and abs(down) <= slack else None
+        return abs(across) <= slack and abs(down) <= slack
 
     def swatch_colour(self):
         x, y, width, height = (SCALE * part for part in desktop.SWATCH_INNER)
