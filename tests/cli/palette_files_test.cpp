@@ -90,7 +90,7 @@ const PaletteFile kPaletteFiles[] = {
      "ElectricGreen,0,255,0\n"
      "Blue,0,0,255\n",
      ""},
-    {"lospec.hex",
+    {"hex-list.hex",
      {"--from", "hex"},
      ",26,28,44\n"
      ",93,39,93\n"
