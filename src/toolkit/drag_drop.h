@@ -28,7 +28,10 @@ using DropHandler = bool (*)(const Dropped& dropped);
 void SetDropHandler(ControlNumber window, DropHandler handler);
 
 // What a drag out of a canvas carries: `colour` as MakeColour packs it, as application/x-color,
-// and `text` as plain text, which every program can read.
+// and `text` as plain text under each of its names (text/plain, text/plain;charset=utf-8 and, on
+// X11, UTF8_STRING, STRING and TEXT), which every program can read. A program that takes both
+// chooses: GTK's text fields ask for the text, while editors built on GtkSourceView ask for the
+// colour and write it as #RRGGBB themselves.
 struct Dragged {
     std::int32_t colour = 0;
     std::string text;

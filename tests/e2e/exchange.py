@@ -1,6 +1,7 @@
 """What leaves the program and what comes into it on the private desktop: the clipboard as
-another program reads it (xclip), the program's menus and tooltips, and a second program to drag
-colours from and drop them onto (kivo-dnd-peer, whose path KIVO_DND_PEER gives)."""
+another program reads it (xclip), the program's menus and tooltips, and other programs to drag
+colours from and drop them onto: kivo-dnd-peer (a Qt program, whose path KIVO_DND_PEER gives)
+and xdnd_target.py (XDND spoken by hand)."""
 
 import os
 import subprocess
@@ -87,20 +88,15 @@ def rest_pointer_on(window, name):
     window.move_pointer(x + width // 2 + 1, y + height // 2 + 1)
 
 
-class Peer:
-    """kivo-dnd-peer on the desktop: a window of its own at the screen's top left that drags
-    what its arguments say and reports each step and each drop as a line."""
+class PeerWindow:
+    """Another program's window on the desktop, at the screen's top left, started from `argv`
+    and titled `name`, that reports each step and each drop as a line of its output."""
 
-    NAME = "Kivo drag and drop peer"
-
-    def __init__(self, session, *arguments, log="peer"):
+    def __init__(self, session, argv, name, log, env=None):
         self.session = session
         self.log = log
-        binary = os.environ.get("KIVO_DND_PEER")
-        if not binary:
-            raise desktop.DesktopError("KIVO_DND_PEER does not name the peer program")
-        env = dict(session.env, QT_QPA_PLATFORM="xcb")
-        self.process = session.spawn([binary, *arguments], log, env=env)
+        self.name = name
+        self.process = session.spawn(argv, log, env=env)
         self.wait_for_line("ready")
         self.window_id = desktop.wait_until("the peer's window", self._find_window)
         self.x, self.y, self.width, self.height = desktop.wait_until(
@@ -108,7 +104,7 @@ class Peer:
 
     def _find_window(self):
         found = self.session.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                  str(self.process.pid), "--name", f"^{self.NAME}$"],
+                                  str(self.process.pid), "--name", f"^{self.name}$"],
                                  check=False).split()
         return found[0].decode() if found else None
 
@@ -159,6 +155,27 @@ class Peer:
         desktop._end(self.process)
 
 
+class Peer(PeerWindow):
+    """kivo-dnd-peer: drags what its arguments say, takes any drop and reports what it held."""
+
+    def __init__(self, session, *arguments, log="peer"):
+        binary = os.environ.get("KIVO_DND_PEER")
+        if not binary:
+            raise desktop.DesktopError("KIVO_DND_PEER does not name the peer program")
+        super().__init__(session, [binary, *arguments], "Kivo drag and drop peer", log,
+                         env=dict(session.env, QT_QPA_PLATFORM="xcb"))
+
+
+class XdndTarget(PeerWindow):
+    """xdnd_target.py: takes any drag and, on the drop, asks its source for each of `targets`
+    and reports each answer."""
+
+    def __init__(self, session, *targets, log="xdnd-target"):
+        script = os.path.join(os.path.dirname(__file__), "xdnd_target.py")
+        super().__init__(session, ["/usr/bin/python3", script, *targets], "Kivo XDND target",
+                         log)
+
+
 def drag(session, start, end):
     """Presses the left button at `start` (screen coordinates) and moves the pointer to `end` in
     one move, leaving the button held. In one move, so that the only place the window under
@@ -170,3 +187,23 @@ def drag(session, start, end):
 
 def release(session):
     session.run(["xdotool", "mouseup", "1"])
+
+
+def choose_form(window, index):
+    """Makes the form at `index` of "Copy as" the one chosen last, from a field's menu."""
+    window.activate()
+    window.click_control("Hex888Field")
+    pointer_away(window)
+    window.key("Menu")
+    wait_for_popups(window, 1)
+    window.key("Up", "Right", *["Down"] * index, "Return")
+    wait_for_popups(window, 0)
+
+
+def drag_swatch_to(window, peer):
+    """Drags the swatch with the real pointer and drops it on the peer's window, once the
+    program has had the peer's answer."""
+    x, y, width, height = desktop.CONTROLS["Swatch"]
+    drag(window.desktop, (window.x + x + width // 2, window.y + y + 20), peer.centre())
+    peer.wait_until_the_source_knows(window.desktop)
+    release(window.desktop)

@@ -2,7 +2,7 @@
 texts dropped onto the window go in as a preset pick does, a drop of anything else is refused,
 as is one whose data never comes (from xdnd_source.py, which speaks XDND itself), text dropped
 into a field is that field's edit, and the swatch drags out as a colour and the form chosen
-last."""
+last, under every name of plain text (asked for one by one by xdnd_target.py)."""
 
 import os
 import subprocess
@@ -102,30 +102,38 @@ class DropsThatBringNoColour(WindowTestCase):
 
 
 class DragFromTheSwatch(WindowTestCase):
-    def drag_swatch_to(self, peer):
-        x, y, width, height = desktop.CONTROLS["Swatch"]
-        exchange.drag(self.session, (self.window.x + x + width // 2, self.window.y + y + 20),
-                      peer.centre())
-        peer.wait_until_the_source_knows(self.session)
-        exchange.release(self.session)
-
     def test_the_swatch_carries_its_colour_and_the_form_chosen_last(self):
         self.replace_text("RgbField", "200, 100, 50")
         self.assertShows({"Swatch": (200, 100, 50)})
         peer = exchange.Peer(self.session)
         self.addCleanup(peer.end)
-        self.drag_swatch_to(peer)
-        self.assertEqual("dropped formats=application/x-color,text/plain colour=#C86432 "
-                         "text=0xCB26", peer.wait_for_line("dropped"))
+        exchange.drag_swatch_to(self.window, peer)
+        formats = "application/x-color,text/plain,text/plain;charset=utf-8"
+        self.assertEqual(f"dropped formats={formats} colour=#C86432 text=0xCB26",
+                         peer.wait_for_line("dropped"))
 
-        # "Copy as", "HTML / CSS" from the swatch's menu makes that the form chosen last.
-        self.window.activate()
-        self.window.click_control("Hex888Field")
-        exchange.pointer_away(self.window)
-        self.window.key("Menu")
-        exchange.wait_for_popups(self.window, 1)
-        self.window.key("Up", "Right", *["Down"] * 6, "Return")
-        exchange.wait_for_popups(self.window, 0)
-        self.drag_swatch_to(peer)
-        self.assertEqual("dropped formats=application/x-color,text/plain colour=#C86432 "
-                         "text=#C86432", peer.wait_for_line("dropped", count=2))
+        # "Copy as", "HTML / CSS" makes that the form chosen last.
+        exchange.choose_form(self.window, 6)
+        exchange.drag_swatch_to(self.window, peer)
+        self.assertEqual(f"dropped formats={formats} colour=#C86432 text=#C86432",
+                         peer.wait_for_line("dropped", count=2))
+
+    def test_every_name_of_plain_text_carries_the_form_chosen_last(self):
+        # Each program that reads a drop asks for one of these, the colour programs for the
+        # colour: four 16-bit channels, red, green, blue and opacity.
+        texts = ["text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "TEXT", "STRING"]
+        self.replace_text("RgbField", "200, 100, 50")
+        self.assertShows({"Swatch": (200, 100, 50)})
+        exchange.choose_form(self.window, 9)  # "C constant"
+        target = exchange.XdndTarget(self.session, *texts, "application/x-color")
+        self.addCleanup(target.end)
+        exchange.drag_swatch_to(self.window, target)
+        target.wait_for_line("finished")
+        define = "#define COLOUR_C86432 0xCB26 /* RGB(200, 100, 50) */"
+        self.assertEqual(
+            [f"received {name} type={name} format=8 text={define}" for name in texts] +
+            ["received application/x-color type=application/x-color format=16 "
+             "values=c8c8,6464,3232,ffff"],
+            [line for line in target.lines() if line.startswith("received")])
+        offered = target.wait_for_line("offered").split(" ", 1)[1].split(",")
+        self.assertCountEqual(texts + ["application/x-color"], offered)

@@ -202,6 +202,8 @@ private Q_SLOTS:
         QVERIFY(drag != nullptr);
         QCOMPARE(qvariant_cast<QColor>(drag->mimeData()->colorData()), QColor(200, 100, 50));
         QCOMPARE(drag->mimeData()->text(), QStringLiteral("0xCB26"));
+        QCOMPARE(drag->mimeData()->data(QStringLiteral("text/plain;charset=utf-8")),
+                 QByteArray("0xCB26"));
     }
 
     void canvasWithoutADragSource_startsNoDrag() {

@@ -1,5 +1,6 @@
 // Drawing goes to the backing image, which the canvas shows; a drag out of it carries the
-// program's colour as application/x-color (QMimeData's colour) and its text as plain text.
+// program's colour as application/x-color (QMimeData's colour) and its text under every name
+// plain text goes by.
 
 #include "toolkit/qt/controls/canvas.h"
 
@@ -157,7 +158,11 @@ void Canvas::DragOut() {
     auto* carried = new QMimeData;
     carried->setColorData(colour);
     // application/x-color alone does not reach another Qt 6.4 program: the text always goes too.
-    carried->setText(FromText(dragged.text));
+    // Qt offers text/plain as UTF8_STRING, STRING and TEXT too, but not as the name that says
+    // its character set: a program that asks for that one alone gets the text as well.
+    const QString text = FromText(dragged.text);
+    carried->setText(text);
+    carried->setData(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
     auto* drag = new QDrag(this);
     drag->setMimeData(carried);
     drag->setPixmap(DragImage(colour));
