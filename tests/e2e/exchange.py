@@ -1,7 +1,7 @@
 """What leaves the program and what comes into it on the private desktop: the clipboard as
 another program reads it (xclip), the program's menus and tooltips, and other programs to drag
-colours from and drop them onto: kivo-dnd-peer (a Qt program, whose path KIVO_DND_PEER gives)
-and xdnd_target.py (XDND spoken by hand)."""
+colours from and drop them onto: kivo-dnd-peer (a Qt program, whose path KIVO_DND_PEER gives),
+xdnd_target.py (XDND spoken by hand) and gtk_text_peer.py (GTK's text widgets)."""
 
 import os
 import subprocess
@@ -174,6 +174,16 @@ class XdndTarget(PeerWindow):
         script = os.path.join(os.path.dirname(__file__), "xdnd_target.py")
         super().__init__(session, ["/usr/bin/python3", script, *targets], "Kivo XDND target",
                          log)
+
+
+class GtkTextPeer(PeerWindow):
+    """gtk_text_peer.py: one GTK text widget of the kind `widget` names, which reports the text
+    each drop inserts into it."""
+
+    def __init__(self, session, widget, log="gtk-peer"):
+        script = os.path.join(os.path.dirname(__file__), "gtk_text_peer.py")
+        super().__init__(session, ["/usr/bin/python3", script, widget], "Kivo GTK text peer",
+                         log, env=dict(session.env, GDK_BACKEND="x11"))
 
 
 def drag(session, start, end):
