@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/toolkit.h"
+
 namespace kivo::toolkit {
 
 // A picked colour in MakeColour's form: red + 256 * green + 65536 * blue, each 0..255.
@@ -25,6 +27,9 @@ struct ScreenPick {
     // The colour under the pointer when the user clicked with the left button.
     PickedColour commit = nullptr;
     PickEnded cancel = nullptr;
+    // The control that shows the preview colours, 0 for none: over it the pick reads what the
+    // screen showed there as the pick began, not the colours it previews.
+    ControlNumber previewed_on = 0;
 };
 
 // "" while picking can work on this desktop, or may: the desktop's portal is still being asked;
@@ -52,11 +57,13 @@ using PickStageChanged = void (*)();
 void WatchScreenPickStage(PickStageChanged changed);
 
 // Starts a pick and returns at once; later, from the event loop, exactly one of `commit` and
-// `cancel` runs, unless the toolkit stops first or a new pick replaces it. A call made while
-// the desktop's portal picks replaces that pick: its request is closed, and none of its
-// handlers runs. Nothing runs for a call made while the pointer is grabbed for a pick, or
-// while the window is not open. A pick through the portal ends, with `cancel` and a reason,
-// when the portal goes away or gives no answer within a few minutes.
+// `cancel` runs, unless the toolkit stops first or a new pick replaces it. The screen is first
+// read once the program's menus and tooltips have gone from it, so that a pick chosen from a
+// menu never sees that menu. A call made while the desktop's portal picks replaces that pick:
+// its request is closed, and none of its handlers runs. Nothing runs for a call made while the
+// pointer is grabbed for a pick, or while the window is not open. A pick through the portal
+// ends, with `cancel` and a reason, when the portal goes away or gives no answer within a few
+// minutes.
 void StartScreenPick(const ScreenPick& pick);
 
 }  // namespace kivo::toolkit

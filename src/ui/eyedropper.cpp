@@ -37,7 +37,8 @@ void StartEyedropper() {
         toolkit::ShowTooltipNow(Swatch, problem);
         return;
     }
-    toolkit::StartScreenPick({.preview = Preview, .commit = Commit, .cancel = Cancel});
+    toolkit::StartScreenPick(
+        {.preview = Preview, .commit = Commit, .cancel = Cancel, .previewed_on = Swatch});
 }
 
 }  // namespace kivo::ui

@@ -8,6 +8,7 @@ import os
 from Xlib import X, display
 
 import desktop
+import exchange
 import screen_reader
 import wayland
 from window_case import WindowTestCase, shown_colour
@@ -28,6 +29,12 @@ ON_ROOT = (60, 60)
 ON_PATCH = (PATCH_BOX[0] + 30, PATCH_BOX[1] + 30)
 
 GREY = shown_colour(127, 127, 127)
+
+# A spot of the window's own background, between the red slider and the swatch.
+WINDOW_BACKGROUND = (239, 239, 239)
+ON_BACKGROUND = (265, 100)
+SWATCH_MIDDLE = (desktop.SWATCH_INNER[0] + desktop.SWATCH_INNER[2] // 2,
+                 desktop.SWATCH_INNER[1] + desktop.SWATCH_INNER[3] // 2)
 
 
 def _hex(colour):
@@ -103,12 +110,12 @@ class EyedropperCase(WindowTestCase):
         self.move_to(*ON_ROOT)
         self.assertShows(dict(showing, Swatch=ROOT))
 
-    def crosshair(self):
+    def crosshair(self, showing=GREY):
         """The cursor that a pick shows over the root window; the pick is then given up."""
-        self.start_pick()
+        self.start_pick(showing)
         cursor = self.patches.cursor()
         self.window.key("Escape")
-        self.assertShows(GREY)
+        self.assertShows(showing)
         return cursor
 
 
@@ -161,21 +168,6 @@ class Picking(EyedropperCase):
                 showing = shown_colour(*colour)
                 self.assertShows(showing)
 
-    def test_the_programs_own_swatch_can_be_picked_from(self):
-        crosshair = self.crosshair()
-        # The RGB field keeps what was typed; the pick writes the colour's own text over it.
-        self.replace_text("RgbField", "16 32 48")
-        typed = dict(shown_colour(16, 32, 48), RgbField="16 32 48")
-        self.assertShows(typed)
-        # Started with the pointer on the swatch: coming from elsewhere it would show, and so
-        # pick, the colour it previewed on the way.
-        x, y, width, height = desktop.SWATCH_INNER
-        self.window.move_pointer(x + width // 2, y + height // 2)
-        self.window.key("ctrl+p")
-        desktop.wait_until("the crosshair", lambda: self.patches.cursor() == crosshair)
-        self.session.run(["xdotool", "click", "1"])
-        self.assertShows(shown_colour(16, 32, 48))
-
     def test_the_crosshair_stands_over_the_whole_screen_while_picking(self):
         x, y, width, height = desktop.CONTROLS["RgbField"]
         self.window.move_pointer(x + width // 2, y + height // 2)
@@ -227,6 +219,54 @@ class Picking(EyedropperCase):
         self.start_pick()
         self.window.key("Escape")
         self.assertShows(GREY)
+
+
+class OverItsOwnSwatch(EyedropperCase):
+    """The swatch shows the colours it previews: over it a pick takes the colour it had as the
+    pick began, never one it previewed on the way nor the menu that started the pick."""
+
+    def setUp(self):
+        super().setUp()
+        # The RGB field keeps what was typed; a pick writes the colour's own text over it.
+        self.replace_text("RgbField", "16 32 48")
+        self.typed = dict(shown_colour(16, 32, 48), RgbField="16 32 48")
+        self.assertShows(self.typed)
+
+    def test_a_pick_that_crosses_the_window_on_its_way_in(self):
+        self.window.move_pointer(*ON_BACKGROUND)
+        self.window.key("ctrl+p")
+        self.assertShows(dict(self.typed, Swatch=WINDOW_BACKGROUND))
+        self.window.move_pointer(*SWATCH_MIDDLE)
+        self.assertShows(self.typed)
+        self.session.run(["xdotool", "click", "1"])
+        self.assertShows(shown_colour(16, 32, 48))
+
+    def test_a_pick_chosen_with_the_mouse_from_the_swatchs_menu(self):
+        crosshair = self.crosshair(self.typed)
+        listener = screen_reader.Listener()
+        self.addCleanup(listener.close)
+        # Opened near the swatch's top left corner, the menu's first entry, and the pointer
+        # that chooses it, stand over the swatch.
+        x, y, _, _ = desktop.SWATCH_INNER
+        self.window.click(x + 4, y + 4, button=3)
+        exchange.wait_for_popups(self.window, 1)
+        entries = dict(listener.wait_for_menu(1))
+        name = next(name for name in entries if name.startswith("Pick from screen"))
+        left, top, _, height = entries[name]
+        choose = (left + 20, top + height // 2)
+        inner_x, inner_y, inner_width, inner_height = desktop.SWATCH_INNER
+        self.assertTrue(
+            0 <= choose[0] - self.window.x - inner_x < inner_width
+            and 0 <= choose[1] - self.window.y - inner_y < inner_height,
+            f"the entry at {choose} does not stand over the swatch")
+        self.session.run(["xdotool", "mousemove", *map(str, choose)])
+        self.session.run(["xdotool", "click", "1"])
+        desktop.wait_until("the crosshair", lambda: self.patches.cursor() == crosshair)
+        # A menu seen by the first sample would stay on the swatch: over it, every sample
+        # reads the picture taken as the pick began.
+        self.assertShows(self.typed)
+        self.session.run(["xdotool", "click", "1"])
+        self.assertShows(shown_colour(16, 32, 48))
 
 
 # At a scale factor of 2 one logical pixel stands for 2 by 2 device pixels, and the pointer can

@@ -62,29 +62,78 @@ void Ungrab(xcb_connection_t* connection) {
     }
 }
 
-// The device pixel under a global position in logical coordinates: one logical pixel is
-// grabbed, which with a scale factor holds several device pixels, and the fraction of the
-// position picks among them.
-std::optional<std::int32_t> ScreenPixel(QPointF global) {
-    const QPoint logical(static_cast<int>(std::floor(global.x())),
-                         static_cast<int>(std::floor(global.y())));
-    QScreen* screen = QGuiApplication::screenAt(logical);
-    if (screen == nullptr) {
-        return std::nullopt;
-    }
-    const QRect area = screen->geometry();
-    const QImage image =
-        screen->grabWindow(0, logical.x() - area.x(), logical.y() - area.y(), 1, 1).toImage();
-    if (image.isNull()) {
-        return std::nullopt;
-    }
-    const auto index = [](double position, int size) {
-        const double fraction = position - std::floor(position);
-        return std::clamp(static_cast<int>(fraction * size), 0, size - 1);
+// The device pixel of `image`, which shows the global rectangle `area` in logical coordinates,
+// under a global position inside it: with a scale factor one logical pixel holds several
+// device pixels, and the fraction of the position picks among them.
+std::int32_t PixelOf(const QImage& image, QRect area, QPointF global) {
+    const auto index = [](double offset, int logical, int device) {
+        return std::clamp(static_cast<int>(std::floor(offset * device / logical)), 0, device - 1);
     };
-    const QRgb pixel =
-        image.pixel(index(global.x(), image.width()), index(global.y(), image.height()));
+    const QRgb pixel = image.pixel(index(global.x() - area.x(), area.width(), image.width()),
+                                   index(global.y() - area.y(), area.height(), image.height()));
     return MakeColour(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+// What the screen shows in a global rectangle in logical coordinates, cut to the one screen
+// that holds its middle; a null image when none does.
+QImage ScreenImage(QRect& area) {
+    QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (screen == nullptr) {
+        return {};
+    }
+    const QRect bounds = screen->geometry();
+    area &= bounds;
+    if (area.isEmpty()) {
+        return {};
+    }
+    return screen
+        ->grabWindow(0, area.x() - bounds.x(), area.y() - bounds.y(), area.width(), area.height())
+        .toImage();
+}
+
+std::optional<std::int32_t> ScreenPixel(QPointF global) {
+    QRect area(
+        QPoint(static_cast<int>(std::floor(global.x())), static_cast<int>(std::floor(global.y()))),
+        QSize(1, 1));
+    const QImage image = ScreenImage(area);
+    if (image.isNull() || area.isEmpty()) {
+        return std::nullopt;
+    }
+    return PixelOf(image, area, global);
+}
+
+// The global logical position of a position on the X screen. Qt keeps each screen's top left
+// corner where the X server has it and scales from there.
+QPointF FromDevicePixels(QPoint device) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect logical = screen->geometry();
+        const QPointF origin = logical.topLeft();
+        const double ratio = screen->devicePixelRatio();
+        if (QRectF(origin, QSizeF(logical.size()) * ratio).contains(device)) {
+            return origin + (QPointF(device) - origin) / ratio;
+        }
+    }
+    return device;
+}
+
+struct Pointer {
+    xcb_window_t root = XCB_NONE;
+    QPoint device;
+};
+
+std::optional<Pointer> QueryPointer(xcb_connection_t* connection, const QWindow* window) {
+    if (connection == nullptr || window == nullptr) {
+        return std::nullopt;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, id), nullptr);
+    std::optional<Pointer> pointer;
+    if (reply != nullptr) {
+        pointer = Pointer{reply->root, QPoint(reply->root_x, reply->root_y)};
+    }
+    std::free(reply);
+    return pointer;
 }
 
 bool IsInput(QEvent::Type type) {
@@ -114,7 +163,7 @@ GrabPicker::~GrabPicker() {
     Stop();
 }
 
-std::string GrabPicker::Start(QWindow* window, const ScreenPick& pick) {
+std::string GrabPicker::Start(QWindow* window, QRect still, const ScreenPick& pick) {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr || window == nullptr) {
         return "This display gives no way to read the screen.";
@@ -133,8 +182,12 @@ std::string GrabPicker::Start(QWindow* window, const ScreenPick& pick) {
     m_window = window;
     m_pick = pick;
     m_position = QCursor::pos(window->screen());
+    FollowPointer();
     m_pressed = false;
     m_previewed = false;
+    // What the control that previews shows now, before the first preview paints over it.
+    m_still_area = still;
+    m_still = still.isEmpty() ? QImage() : ScreenImage(m_still_area);
     QCoreApplication::instance()->installEventFilter(this);
     m_timer.start();
     Sample();
@@ -147,6 +200,7 @@ void GrabPicker::Stop() {
     }
     m_picking = false;
     m_window = nullptr;
+    m_still = QImage();
     m_timer.stop();
     QCoreApplication::instance()->removeEventFilter(this);
     Ungrab(Connection());
@@ -201,8 +255,23 @@ bool GrabPicker::HandleInput(QEvent* event) {
     }
 }
 
+void GrabPicker::FollowPointer() {
+    if (const std::optional<Pointer> pointer = QueryPointer(Connection(), m_window)) {
+        m_position = FromDevicePixels(pointer->device);
+    }
+}
+
+std::optional<std::int32_t> GrabPicker::PixelAt(QPointF global) const {
+    if (!m_still.isNull() &&
+        m_still_area.contains(QPoint(static_cast<int>(std::floor(global.x())),
+                                     static_cast<int>(std::floor(global.y()))))) {
+        return PixelOf(m_still, m_still_area, global);
+    }
+    return ScreenPixel(global);
+}
+
 void GrabPicker::Sample() {
-    const std::optional<std::int32_t> colour = ScreenPixel(m_position);
+    const std::optional<std::int32_t> colour = PixelAt(m_position);
     if (!colour || (m_previewed && *colour == m_last_preview)) {
         return;
     }
@@ -214,7 +283,7 @@ void GrabPicker::Sample() {
 }
 
 void GrabPicker::Commit() {
-    const std::optional<std::int32_t> colour = ScreenPixel(m_position);
+    const std::optional<std::int32_t> colour = PixelAt(m_position);
     const ScreenPick pick = m_pick;
     Stop();
     if (!colour) {

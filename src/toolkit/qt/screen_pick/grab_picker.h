@@ -3,11 +3,14 @@
 // Picking on an X11 display: the window grabs the pointer and the keyboard, shows a crosshair
 // and reads the one screen pixel under the pointer.
 
+#include <QImage>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <QWindow>
+#include <optional>
 #include <string>
 
 #include "toolkit/screen_picker.h"
@@ -22,8 +25,9 @@ public:
     GrabPicker& operator=(const GrabPicker&) = delete;
 
     // "" once the pointer and the keyboard are grabbed for `window`; otherwise one sentence
-    // saying why not, and nothing is left grabbed.
-    std::string Start(QWindow* window, const ScreenPick& pick);
+    // saying why not, and nothing is left grabbed. Inside `still`, a global rectangle in
+    // logical pixels, the pick reads the screen as it is now throughout.
+    std::string Start(QWindow* window, QRect still, const ScreenPick& pick);
     bool IsPicking() const { return m_picking; }
 
     // Lets go of the pointer and the keyboard; no handler runs.
@@ -34,6 +38,9 @@ protected:
 
 private:
     bool HandleInput(QEvent* event);
+    // Where the X server has the pointer now, after every move asked for so far.
+    void FollowPointer();
+    std::optional<std::int32_t> PixelAt(QPointF global) const;
     void Sample();
     void Commit();
     void Cancel(const std::string& reason);
@@ -43,6 +50,8 @@ private:
     ScreenPick m_pick;
     QTimer m_timer;
     QPointF m_position;
+    QRect m_still_area;
+    QImage m_still;
     bool m_pressed = false;
     bool m_previewed = false;
     std::int32_t m_last_preview = 0;

@@ -3,7 +3,6 @@
 #include "toolkit/qt/screen_pick/pick_choice.h"
 
 #include <QGuiApplication>
-#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 #include <QWindow>
@@ -11,6 +10,7 @@
 
 #include "toolkit/qt/core/registry.h"
 #include "toolkit/qt/screen_pick/grab_picker.h"
+#include "toolkit/qt/screen_pick/popups_gone.h"
 #include "toolkit/qt/screen_pick/portal_picker.h"
 #include "toolkit/screen_picker.h"
 
@@ -70,9 +70,16 @@ bool Grabbing() {
     return pickers.grab && pickers.grab->IsPicking();
 }
 
+// Where the control that shows the preview stands on the screen, in global logical pixels.
+QRect PreviewArea(ControlNumber number) {
+    const QWidget* control = number == 0 ? nullptr : detail::Find(number);
+    if (control == nullptr || !control->isVisible()) {
+        return {};
+    }
+    return {control->mapToGlobal(QPoint(0, 0)), control->size()};
+}
+
 std::string StartNow(const ScreenPick& pick) {
-    // A tooltip from an earlier pick would stand over the swatch that shows the colours.
-    QToolTip::hideText();
     if (InWaylandSession()) {
         Portal().Start(pick);
         return {};
@@ -81,7 +88,7 @@ std::string StartNow(const ScreenPick& pick) {
     if (window == nullptr || !window->isVisible() || window->windowHandle() == nullptr) {
         return "The window is not open, so no colour can be picked.";
     }
-    return Grab().Start(window->windowHandle(), pick);
+    return Grab().Start(window->windowHandle(), PreviewArea(pick.previewed_on), pick);
 }
 
 }  // namespace
@@ -133,9 +140,11 @@ void StartScreenPick(const ScreenPick& pick) {
         return;
     }
     ThePickers().starting = true;
-    // From the event loop, once whatever asked for the pick is over: a context menu that is
-    // still closing would let go of a pointer grab made now.
-    QTimer::singleShot(0, detail::CurrentWindow(), [pick] {
+    // A tooltip from an earlier pick would stand over the swatch that shows the colours.
+    QToolTip::hideText();
+    // A context menu that is still closing would let go of a pointer grab made now, and
+    // until it is gone the screen shows it where the pick begins.
+    detail::AfterPopupsGone(detail::CurrentWindow(), [pick] {
         ThePickers().starting = false;
         const std::string problem = StartNow(pick);
         if (!problem.empty() && pick.cancel != nullptr) {
