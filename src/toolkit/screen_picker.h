@@ -1,10 +1,11 @@
 #pragma once
 
 // Picking a colour from anywhere on the screen. On an X11 desktop the window grabs the pointer
-// and the keyboard and reads the pixel under the pointer itself; in a Wayland session (the
-// program's own window under XWayland too, where other programs' windows read as black) the
-// desktop's portal picks. Nothing of it is made, and the desktop is not asked, before the first
-// call of either function below.
+// and the keyboard and reads the pixel under the pointer itself: a left click, Return or Space
+// takes it, the arrow keys move the pointer one pixel (ten with Shift), Escape or a right click
+// gives up. In a Wayland session (the program's own window under XWayland too, where other
+// programs' windows read as black) the desktop's portal picks. Nothing of it is made, and the
+// desktop is not asked, before the first call of either function below.
 
 #include <cstdint>
 #include <string>
@@ -24,7 +25,8 @@ struct ScreenPick {
     // Each colour under the pointer while the user looks for one, about every 30 ms; never
     // when the desktop's portal picks, which shows the colours itself.
     PickedColour preview = nullptr;
-    // The colour under the pointer when the user clicked with the left button.
+    // The colour under the pointer when the user clicked with the left button or pressed
+    // Return or Space.
     PickedColour commit = nullptr;
     PickEnded cancel = nullptr;
     // The control that shows the preview colours, 0 for none: over it the pick reads what the

@@ -1,9 +1,11 @@
 """Picking a colour from the screen on X11: Ctrl+P or the context menu, a crosshair over the
-whole screen, the swatch following the pointer, a left click to take the colour, Escape or a
-right click to give up. The screen's colours are the root window's background, which the X
-server paints itself, and small windows of the test's own."""
+whole screen, the swatch following the pointer, a left click, Return or Space to take the
+colour, the arrow keys to move the pointer, Escape or a right click to give up. The screen's
+colours are the root window's background, which the X server paints itself, and small windows
+of the test's own."""
 
 import os
+import re
 
 from Xlib import X, display
 
@@ -35,6 +37,18 @@ WINDOW_BACKGROUND = (239, 239, 239)
 ON_BACKGROUND = (265, 100)
 SWATCH_MIDDLE = (desktop.SWATCH_INNER[0] + desktop.SWATCH_INNER[2] // 2,
                  desktop.SWATCH_INNER[1] + desktop.SWATCH_INNER[3] // 2)
+
+# Where the keyboard's picks begin, on the root window, with a pixel of its own colour at each
+# place the keys below move the pointer to.
+KEYS_START = (100, 900)
+KEY_MOVES = [
+    # keys                     where the pointer ends  its colour       key that takes it
+    (["Right"],                (101, 900),             PATCH,           "Return"),
+    (["shift+Left"],           (90, 900),              TOP_LEFT,        "space"),
+    (["Down"],                 (100, 901),             BOTTOM_RIGHT,    "KP_Enter"),
+    (["shift+Up"],             (100, 890),             (200, 100, 50),  "Return"),
+    (["shift+Right", "Up"],    (110, 899),             (64, 80, 96),    "space"),
+]
 
 
 def _hex(colour):
@@ -109,6 +123,11 @@ class EyedropperCase(WindowTestCase):
         self.window.key("ctrl+p")
         self.move_to(*ON_ROOT)
         self.assertShows(dict(showing, Swatch=ROOT))
+
+    def pointer(self):
+        """Where the pointer stands on the screen."""
+        text = self.session.run(["xdotool", "getmouselocation", "--shell"]).decode()
+        return tuple(int(re.search(rf"{axis}=(-?\d+)", text).group(1)) for axis in "XY")
 
     def crosshair(self, showing=GREY):
         """The cursor that a pick shows over the root window; the pick is then given up."""
@@ -269,6 +288,47 @@ class OverItsOwnSwatch(EyedropperCase):
         self.assertShows(shown_colour(16, 32, 48))
 
 
+class FromTheKeyboard(EyedropperCase):
+    def setUp(self):
+        super().setUp()
+        for _, (x, y), colour, _ in KEY_MOVES:
+            self.patches.add(x, y, 1, 1, colour)
+        self.patches.sync()
+        desktop.wait_until("the keys' colours on the screen", lambda: all(
+            self.session.screenshot(x, y, 1, 1) == [[colour]]
+            for _, (x, y), colour, _ in KEY_MOVES))
+
+    def start_at_keys_start(self, showing):
+        self.move_to(*KEYS_START)
+        self.window.key("ctrl+p")
+        self.assertShows(dict(showing, Swatch=ROOT))
+
+    def test_the_arrow_keys_move_the_pointer_and_return_or_space_take_the_colour(self):
+        showing = GREY
+        for keys, where, colour, take in KEY_MOVES:
+            with self.subTest(keys=keys, take=take):
+                self.start_at_keys_start(showing)
+                self.window.key(*keys)
+                self.assertShows({"Swatch": colour})
+                self.assertEqual(where, self.pointer())
+                self.window.key(take)
+                showing = shown_colour(*colour)
+                self.assertShows(showing)
+
+    def test_escape_after_the_arrow_keys_leaves_the_colour_as_it_was(self):
+        self.window.click_control("Hex888Field")
+        self.assertShows({"Focus": "Hex888Field"})
+        self.start_at_keys_start(GREY)
+        self.window.key("Right")
+        self.assertShows({"Swatch": PATCH})
+        self.window.key("Escape")
+        # The arrow key moved nothing in the window either: the field has its text and the
+        # focus as before.
+        self.assertShows(dict(GREY, Focus="Hex888Field"))
+        self.replace_text("Hex888Field", "&H102030")
+        self.assertShows(shown_colour(16, 32, 48))
+
+
 # At a scale factor of 2 one logical pixel stands for 2 by 2 device pixels, and the pointer can
 # stand on either half of one. Two stripes one device pixel wide make the two halves of the
 # logical pixel (320, 455), below the centred window.
@@ -321,6 +381,17 @@ class AtAScaleFactor(WindowTestCase):
                 self.session.run(["xdotool", "click", "1"])
                 showing = shown_colour(*colour)
                 self.assertShows(showing)
+
+    def test_an_arrow_key_moves_one_device_pixel(self):
+        # From the right half of the logical pixel to its left half, not to the next one.
+        (left, y), (right, _) = sorted(STRIPES)
+        self.session.run(["xdotool", "mousemove", str(right), str(y)])
+        self.window.key("ctrl+p")
+        self.assertShows(dict(GREY, Swatch=STRIPES[right, y]))
+        self.window.key("Left")
+        self.assertShows(dict(GREY, Swatch=STRIPES[left, y]))
+        self.window.key("Return")
+        self.assertShows(shown_colour(*STRIPES[left, y]))
 
 
 class InAWaylandSession(WindowTestCase):

@@ -246,13 +246,61 @@ bool GrabPicker::HandleInput(QEvent* event) {
             return true;
         }
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-                Cancel({});
-            }
+            HandleKey(*static_cast<QKeyEvent*>(event));
             return true;
         default:
             return true;
     }
+}
+
+void GrabPicker::HandleKey(const QKeyEvent& key) {
+    // Ten device pixels with Shift, as desktop pickers move; one otherwise.
+    const int step = key.modifiers().testFlag(Qt::ShiftModifier) ? 10 : 1;
+    switch (key.key()) {
+        case Qt::Key_Left:
+            MovePointer(-step, 0);
+            break;
+        case Qt::Key_Right:
+            MovePointer(step, 0);
+            break;
+        case Qt::Key_Up:
+            MovePointer(0, -step);
+            break;
+        case Qt::Key_Down:
+            MovePointer(0, step);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (!key.isAutoRepeat()) {
+                // Where the pointer stands after the moves of every arrow key before this one,
+                // whose motion events may not have come back yet.
+                FollowPointer();
+                Commit();
+            }
+            break;
+        case Qt::Key_Escape:
+            Cancel({});
+            break;
+        default:
+            break;
+    }
+}
+
+void GrabPicker::MovePointer(int across, int down) {
+    xcb_connection_t* connection = Connection();
+    const std::optional<Pointer> pointer = QueryPointer(connection, m_window);
+    if (!pointer) {
+        return;
+    }
+    // The X server keeps the pointer on the screen.
+    const auto at = [](int position, int step) {
+        return static_cast<std::int16_t>(std::clamp(position + step, 0, 0x7FFF));
+    };
+    xcb_warp_pointer(connection, XCB_NONE, pointer->root, 0, 0, 0, 0,
+                     at(pointer->device.x(), across), at(pointer->device.y(), down));
+    FollowPointer();
+    Sample();
 }
 
 void GrabPicker::FollowPointer() {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Picking on an X11 display: the window grabs the pointer and the keyboard, shows a crosshair
-// and reads the one screen pixel under the pointer.
+// and reads the one screen pixel under the pointer; the arrow keys move the pointer by device
+// pixels.
 
 #include <QImage>
 #include <QObject>
@@ -14,6 +15,8 @@
 #include <string>
 
 #include "toolkit/screen_picker.h"
+
+class QKeyEvent;
 
 namespace kivo::toolkit::detail {
 
@@ -38,6 +41,8 @@ protected:
 
 private:
     bool HandleInput(QEvent* event);
+    void HandleKey(const QKeyEvent& key);
+    void MovePointer(int across, int down);
     // Where the X server has the pointer now, after every move asked for so far.
     void FollowPointer();
     std::optional<std::int32_t> PixelAt(QPointF global) const;
