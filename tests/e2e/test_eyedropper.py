@@ -13,7 +13,7 @@ import desktop
 import exchange
 import screen_reader
 import wayland
-from window_case import WindowTestCase, shown_colour
+from window_case import WindowTestCase, shown_colour, shown_texts
 
 ROOT = (0x33, 0x66, 0x99)
 PATCH = (0xCC, 0x33, 0x00)
@@ -327,6 +327,25 @@ class FromTheKeyboard(EyedropperCase):
         self.assertShows(dict(GREY, Focus="Hex888Field"))
         self.replace_text("Hex888Field", "&H102030")
         self.assertShows(shown_colour(16, 32, 48))
+
+
+class UnderAnotherWindow(EyedropperCase):
+    def test_a_window_that_stands_over_the_programs_own_is_picked_as_it_shows(self):
+        crosshair = self.crosshair()
+        field_x, field_y, width, height = desktop.CONTROLS["Hex565Field"]
+        for (x, y), colour in [(SWATCH_MIDDLE, PATCH),
+                               ((field_x + width // 2, field_y + height // 2), TOP_LEFT)]:
+            with self.subTest(over=(x, y)):
+                where = (self.window.x + x, self.window.y + y)
+                self.patches.add(where[0] - 5, where[1] - 5, 10, 10, colour)
+                self.patches.sync()
+                desktop.wait_until("the window over the program's", lambda: (
+                    self.session.screenshot(*where, 1, 1) == [[colour]]))
+                self.move_to(*where)
+                self.window.key("ctrl+p")
+                desktop.wait_until("the crosshair", lambda: self.patches.cursor() == crosshair)
+                self.session.run(["xdotool", "click", "1"])
+                self.assertShows(shown_texts(*colour))
 
 
 # At a scale factor of 2 one logical pixel stands for 2 by 2 device pixels, and the pointer can

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "toolkit/qt/screen_pick/window_pixels.h"
 #include "toolkit/toolkit.h"
 
 namespace kivo::toolkit::detail {
@@ -91,10 +92,12 @@ QImage ScreenImage(QRect& area) {
         .toImage();
 }
 
+QPoint Floor(QPointF global) {
+    return {static_cast<int>(std::floor(global.x())), static_cast<int>(std::floor(global.y()))};
+}
+
 std::optional<std::int32_t> ScreenPixel(QPointF global) {
-    QRect area(
-        QPoint(static_cast<int>(std::floor(global.x())), static_cast<int>(std::floor(global.y()))),
-        QSize(1, 1));
+    QRect area(Floor(global), QSize(1, 1));
     const QImage image = ScreenImage(area);
     if (image.isNull() || area.isEmpty()) {
         return std::nullopt;
@@ -119,18 +122,19 @@ QPointF FromDevicePixels(QPoint device) {
 struct Pointer {
     xcb_window_t root = XCB_NONE;
     QPoint device;
+    // The child of `on` that holds the pointer, XCB_NONE when none does.
+    xcb_window_t over = XCB_NONE;
 };
 
-std::optional<Pointer> QueryPointer(xcb_connection_t* connection, const QWindow* window) {
-    if (connection == nullptr || window == nullptr) {
+std::optional<Pointer> QueryPointer(xcb_connection_t* connection, xcb_window_t on) {
+    if (connection == nullptr || on == XCB_NONE) {
         return std::nullopt;
     }
-    const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, id), nullptr);
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, on), nullptr);
     std::optional<Pointer> pointer;
     if (reply != nullptr) {
-        pointer = Pointer{reply->root, QPoint(reply->root_x, reply->root_y)};
+        pointer = Pointer{reply->root, QPoint(reply->root_x, reply->root_y), reply->child};
     }
     std::free(reply);
     return pointer;
@@ -181,13 +185,19 @@ std::string GrabPicker::Start(QWindow* window, QRect still, const ScreenPick& pi
     m_picking = true;
     m_window = window;
     m_pick = pick;
+    const std::optional<Pointer> pointer_on_window = QueryPointer(connection, id);
+    m_root = pointer_on_window ? pointer_on_window->root : XCB_NONE;
+    m_top = TopLevelOf(connection, id);
     m_position = QCursor::pos(window->screen());
     FollowPointer();
     m_pressed = false;
     m_previewed = false;
     // What the control that previews shows now, before the first preview paints over it.
     m_still_area = still;
-    m_still = still.isEmpty() ? QImage() : ScreenImage(m_still_area);
+    m_still = still.isEmpty() ? QImage() : WindowPixels(connection, id, DeviceArea(still));
+    if (m_still.isNull() && !still.isEmpty()) {
+        m_still = ScreenImage(m_still_area);
+    }
     QCoreApplication::instance()->installEventFilter(this);
     m_timer.start();
     Sample();
@@ -289,7 +299,7 @@ void GrabPicker::HandleKey(const QKeyEvent& key) {
 
 void GrabPicker::MovePointer(int across, int down) {
     xcb_connection_t* connection = Connection();
-    const std::optional<Pointer> pointer = QueryPointer(connection, m_window);
+    const std::optional<Pointer> pointer = QueryPointer(connection, m_root);
     if (!pointer) {
         return;
     }
@@ -304,16 +314,44 @@ void GrabPicker::MovePointer(int across, int down) {
 }
 
 void GrabPicker::FollowPointer() {
-    if (const std::optional<Pointer> pointer = QueryPointer(Connection(), m_window)) {
+    if (const std::optional<Pointer> pointer = QueryPointer(Connection(), m_root)) {
         m_position = FromDevicePixels(pointer->device);
     }
 }
 
+QRect GrabPicker::DeviceArea(QRect global) const {
+    const QPoint origin = m_window->geometry().topLeft();
+    const double ratio = m_window->devicePixelRatio();
+    const auto device = [ratio](int logical) {
+        return static_cast<int>(std::lround(logical * ratio));
+    };
+    return {QPoint(device(global.x() - origin.x()), device(global.y() - origin.y())),
+            QSize(device(global.width()), device(global.height()))};
+}
+
+bool GrabPicker::OverOwnWindow(QPoint global) const {
+    if (m_window.isNull() || m_top == XCB_NONE || !m_window->geometry().contains(global)) {
+        return false;
+    }
+    const std::optional<Pointer> pointer = QueryPointer(Connection(), m_root);
+    return pointer && pointer->over == m_top;
+}
+
 std::optional<std::int32_t> GrabPicker::PixelAt(QPointF global) const {
-    if (!m_still.isNull() &&
-        m_still_area.contains(QPoint(static_cast<int>(std::floor(global.x())),
-                                     static_cast<int>(std::floor(global.y()))))) {
-        return PixelOf(m_still, m_still_area, global);
+    const QPoint logical = Floor(global);
+    // Over the window, with no other program's window above it, what the window itself has
+    // drawn: never a menu of its own that is still on the screen, nor a frame that a
+    // compositing manager has yet to show.
+    if (OverOwnWindow(logical)) {
+        if (!m_still.isNull() && m_still_area.contains(logical)) {
+            return PixelOf(m_still, m_still_area, global);
+        }
+        const QRect pixel(logical, QSize(1, 1));
+        const QImage image = WindowPixels(
+            Connection(), static_cast<xcb_window_t>(m_window->winId()), DeviceArea(pixel));
+        if (!image.isNull()) {
+            return PixelOf(image, pixel, global);
+        }
     }
     return ScreenPixel(global);
 }

@@ -4,6 +4,8 @@
 // and reads the one screen pixel under the pointer; the arrow keys move the pointer by device
 // pixels.
 
+#include <xcb/xcb.h>
+
 #include <QImage>
 #include <QObject>
 #include <QPointF>
@@ -45,6 +47,9 @@ private:
     void MovePointer(int across, int down);
     // Where the X server has the pointer now, after every move asked for so far.
     void FollowPointer();
+    // The window's own device pixels of a global rectangle in logical pixels.
+    QRect DeviceArea(QRect global) const;
+    bool OverOwnWindow(QPoint global) const;
     std::optional<std::int32_t> PixelAt(QPointF global) const;
     void Sample();
     void Commit();
@@ -54,6 +59,9 @@ private:
     QPointer<QWindow> m_window;
     ScreenPick m_pick;
     QTimer m_timer;
+    // The pointer's root window, and the child of it that holds the window.
+    xcb_window_t m_root = 0;
+    xcb_window_t m_top = 0;
     QPointF m_position;
     QRect m_still_area;
     QImage m_still;
