@@ -412,6 +412,20 @@ class AtAScaleFactor(WindowTestCase):
         self.window.key("Return")
         self.assertShows(shown_colour(*STRIPES[left, y]))
 
+    def test_over_its_own_swatch_the_swatchs_colour_from_when_the_pick_began(self):
+        def move_into_window(x, y):
+            # On the second of the device pixels that make up (x, y).
+            self.session.run(["xdotool", "mousemove", str(self.window.x + SCALE * x + 1),
+                              str(self.window.y + SCALE * y + 1)])
+
+        move_into_window(*ON_BACKGROUND)
+        self.window.key("ctrl+p")
+        self.assertShows(dict(GREY, Swatch=WINDOW_BACKGROUND))
+        move_into_window(*SWATCH_MIDDLE)
+        self.assertShows(GREY)
+        self.window.key("Escape")
+        self.assertShows(GREY)
+
 
 class InAWaylandSession(WindowTestCase):
     """A program of a Wayland session that runs on X11 all the same (through XWayland, where
