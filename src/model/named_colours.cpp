@@ -192,7 +192,9 @@ PresetIndex::PresetIndex() {
     m_by_name.reserve(kPresetCount);
     for (std::size_t index = 0; index < kPresetCount; ++index) {
         const NamedColour& entry = m_entries.emplace_back(PresetAt(index));
-        const auto [named, added] = m_named_by_colour.try_emplace(Code888(entry.colour), index);
+        const std::uint32_t code = Code888(entry.colour);
+        m_colour_slots[ColourSlot(code) >> 6] |= std::uint64_t{1} << (ColourSlot(code) & 63);
+        const auto [named, added] = m_named_by_colour.try_emplace(code, index);
         if (!added && IsPreferredName(entry.name, m_entries[named->second].name)) {
             named->second = index;
         }
@@ -201,7 +203,11 @@ PresetIndex::PresetIndex() {
 }
 
 std::optional<NamedColour> PresetIndex::ByColour(const ColourState& colour) const {
-    const auto found = m_named_by_colour.find(Code888(colour));
+    const std::uint32_t code = Code888(colour);
+    if ((m_colour_slots[ColourSlot(code) >> 6] >> (ColourSlot(code) & 63) & 1) == 0) {
+        return std::nullopt;
+    }
+    const auto found = m_named_by_colour.find(code);
     if (found == m_named_by_colour.end()) {
         return std::nullopt;
     }

@@ -14,6 +14,7 @@
 //   4. then the earlier in the table: "Aqua" before "Cyan", "Fuchsia" before "Magenta".
 // So (255, 0, 0) is "Red" and not "DOS_LightRed", (192, 192, 192) "Silver", white "White".
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -86,7 +87,14 @@ private:
         bool operator()(std::string_view left, std::string_view right) const;
     };
 
+    // One bit for each of 2^16 slots that the colours' codes fall in, so that most colours,
+    // which no entry has, are passed without a look in the map.
+    static std::size_t ColourSlot(std::uint32_t code) {
+        return static_cast<std::size_t>((code * 0x9E3779B1u) >> 16);
+    }
+
     std::vector<NamedColour> m_entries;
+    std::array<std::uint64_t, 1024> m_colour_slots{};
     std::unordered_map<std::uint32_t, std::size_t> m_named_by_colour;  // Code888 -> entry
     std::unordered_map<std::string_view, std::size_t, CaselessHash, CaselessEqual> m_by_name;
 };

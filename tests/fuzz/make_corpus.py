@@ -172,6 +172,36 @@ CLI_RUN = {
 }
 
 
+# cli_forms_fuzzer: (prefix, name, channels, rounded, bgr, swapped). Channels outside 0..255 are
+# read as they come, as --lenient reads them.
+CLI_FORMS = {
+    "unnamed": ("COLOUR_", "", (200, 100, 50), 0, 0, 0),
+    "named-rounded": ("COLOUR_", "Sky", (135, 206, 235), 1, 0, 0),
+    "every-option": ("COLOUR_", "Sky", (135, 206, 235), 1, 1, 1),
+    "exactly-a-code": ("COLOUR_", "", (248, 252, 248), 1, 0, 0),
+    "name-in-any-script": ("", "Caf\u00e9 \u043a\u0440", (1, 2, 3), 0, 0, 0),
+    "control-and-quote": ("x", "a\"b\\c\x1b\x7f", (0, 0, 0), 0, 0, 0),
+    "reserved-name": ("", "uint16_t", (255, 255, 255), 0, 1, 0),
+    "digit-prefix": ("1", "", (9, 99, 255), 0, 0, 1),
+    "spills-into-the-next": ("COLOUR_", "", (300, -1, 256), 0, 0, 0),
+}
+
+
+def cli_forms_input(prefix, name, channels, rounded, bgr, swapped) -> bytes:
+    in_range = all(0 <= channel <= 255 for channel in channels)
+    choice = rounded | bgr << 1 | swapped << 2 | int(in_range) << 3
+    # Integers are taken from the end, the first one last.
+    tail = b""
+    for channel in channels:
+        tail = (struct.pack("<B", channel) if in_range else struct.pack("<i", channel)) + tail
+    return (escaped_string(prefix) + escaped_string(name) + tail + struct.pack("<I", choice))
+
+
+def escaped_string(text: str) -> bytes:
+    # ConsumeRandomLengthString ends a string at a backslash followed by another byte.
+    return text.encode("utf-8", "surrogateescape").replace(b"\\", b"\\\\") + b"\\x"
+
+
 def cli_run_input(source, lenient, output_format, prefix, text, options) -> bytes:
     choice = (FROMS.index(source) | int(lenient) << 3 | FORMATS.index(output_format) << 4 |
               options.get("round", 0) << 9 | options.get("order", 0) << 10 |
@@ -213,6 +243,7 @@ def main() -> None:
     write("parse_hex_text_fuzzer", PARSE_HEX)
     write("text_ops_fuzzer", {name: text_ops_input(*case) for name, case in TEXT_OPS.items()})
     write("cli_run_fuzzer", {name: cli_run_input(*case) for name, case in CLI_RUN.items()})
+    write("cli_forms_fuzzer", {name: cli_forms_input(*case) for name, case in CLI_FORMS.items()})
 
 
 if __name__ == "__main__":

@@ -64,7 +64,22 @@ std::optional<std::int32_t> SmallNumber(std::string_view text, std::int32_t larg
 }  // namespace
 
 std::string_view WithoutComment(std::string_view line) {
-    // Most lines hold neither a '/' nor a '#': a search for each is all they cost.
+    // Most lines hold no '/', and no '#' or one right before a colour's digits: one look at each
+    // byte is all they cost.
+    std::size_t lone_hash = std::string_view::npos;
+    bool plain = true;
+    for (std::size_t i = 0; i < line.size() && plain; ++i) {
+        if (line[i] == '/' || (line[i] == '#' && lone_hash != std::string_view::npos)) {
+            plain = false;
+        } else if (line[i] == '#') {
+            lone_hash = i;
+        }
+    }
+    if (plain && (lone_hash == std::string_view::npos ||
+                  (lone_hash + 1 < line.size() && text::IsAsciiHexDigit(line[lone_hash + 1]) &&
+                   (lone_hash == 0 || !IsBlank(line[lone_hash - 1]))))) {
+        return line;
+    }
     std::size_t end = line.size();
     for (std::size_t slash = line.find('/'); slash != std::string_view::npos && slash + 1 < end;
          slash = line.find('/', slash + 1)) {

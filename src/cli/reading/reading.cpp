@@ -22,9 +22,27 @@ using text::IsAsciiHexDigit;
 using text::IsAsciiLetter;
 using text::StartsWithIgnoringCase;
 
+// The value of each hex digit, and 16 for every other byte.
+constexpr std::array<std::uint8_t, 256> kHexValues = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(16);
+    for (std::uint8_t digit = 0; digit < 10; ++digit) {
+        values['0' + digit] = digit;
+    }
+    for (std::uint8_t letter = 0; letter < 6; ++letter) {
+        values['A' + letter] = static_cast<std::uint8_t>(10 + letter);
+        values['a' + letter] = static_cast<std::uint8_t>(10 + letter);
+    }
+    return values;
+}();
+
 std::uint32_t HexValue(char c) {
-    return IsAsciiDigit(c) ? static_cast<std::uint32_t>(c - '0')
-                           : static_cast<std::uint32_t>(AsciiUpper(c) - 'A' + 10);
+    return kHexValues[static_cast<unsigned char>(c)];
+}
+
+// Letters compared ignoring case, for ASCII: 'R' and 'r' both give 'r'.
+int Folded(char c) {
+    return static_cast<unsigned char>(c) | 0x20;
 }
 
 bool IsBlank(char c) {
@@ -103,10 +121,11 @@ public:
         }
         std::uint32_t value = 0;
         for (const char c : m_rest) {
-            if (!IsAsciiHexDigit(c)) {
+            const std::uint32_t digit = HexValue(c);
+            if (digit > 15) {
                 return std::nullopt;
             }
-            value = value << 4 | HexValue(c);
+            value = value << 4 | digit;
         }
         m_rest = {};
         return value;
@@ -192,10 +211,25 @@ std::vector<std::string_view> BlankParted(std::string_view text) {
 
 // "#", "0x", "&H" or "$" (letters in any case), then the rest.
 std::optional<std::string_view> AfterHexPrefix(std::string_view text) {
-    for (const std::string_view prefix : {"#", "0x", "&H", "$"}) {
-        if (StartsWithIgnoringCase(text, prefix)) {
-            return text.substr(prefix.size());
-        }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    switch (text.front()) {
+        case '#':
+        case '$':
+            return text.substr(1);
+        case '0':
+            if (text.size() > 1 && Folded(text[1]) == 'x') {
+                return text.substr(2);
+            }
+            break;
+        case '&':
+            if (text.size() > 1 && Folded(text[1]) == 'h') {
+                return text.substr(2);
+            }
+            break;
+        default:
+            break;
     }
     return std::nullopt;
 }
@@ -243,8 +277,25 @@ Reading Named(const model::NamedColour& named) {
     return {named.colour, named.name};
 }
 
+// model::IsRgbDrop in one pass: "RGB" in any case, or a comma.
+bool HoldsRgbOrComma(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ',' || (Folded(text[i]) == 'r' && i + 2 < text.size() &&
+                               Folded(text[i + 1]) == 'g' && Folded(text[i + 2]) == 'b')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ReadsAsRgb(std::string_view plain, From from) {
-    return from == From::Rgb || (from == From::Auto && model::IsRgbDrop(plain));
+    return from == From::Rgb || (from == From::Auto && HoldsRgbOrComma(plain));
+}
+
+// model::Unpack888 of a 24-bit code.
+model::ColourState Channels888(std::uint32_t code) {
+    return {static_cast<std::int32_t>(code >> 16 & 0xFFu),
+            static_cast<std::int32_t>(code >> 8 & 0xFFu), static_cast<std::int32_t>(code & 0xFFu)};
 }
 
 std::optional<Reading> ReadStrict(std::string_view text, From from, const ColourNames& names) {
@@ -261,7 +312,7 @@ std::optional<Reading> ReadStrict(std::string_view text, From from, const Colour
             return std::nullopt;
         case From::Hex:
             if (const std::optional<std::uint32_t> code = ListHex(plain)) {
-                return Unnamed(model::Unpack888(static_cast<std::int32_t>(*code)));
+                return Unnamed(Channels888(*code));
             }
             return std::nullopt;
         case From::Hex565:
@@ -287,7 +338,7 @@ std::optional<Reading> ReadStrict(std::string_view text, From from, const Colour
         }
     }
     if (const std::optional<std::uint32_t> code = PlainHex(plain, 6)) {
-        return Unnamed(model::Unpack888(static_cast<std::int32_t>(*code)));
+        return Unnamed(Channels888(*code));
     }
     return std::nullopt;
 }

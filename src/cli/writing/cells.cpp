@@ -39,30 +39,43 @@ std::size_t Width(std::string_view text) {
     }));
 }
 
-void AppendJsonString(std::string& out, std::string_view text) {
+char* PutJsonString(char* at, std::string_view text) {
     static constexpr std::string_view kHex = "0123456789abcdef";
-    out += '"';
+    *at++ = '"';
     while (!text.empty()) {
         const char c = text.front();
+        if (static_cast<unsigned char>(c) >= 0x20u && static_cast<unsigned char>(c) < 0x7Fu &&
+            c != '"' && c != '\\') {
+            *at++ = c;  // most of every name
+            text.remove_prefix(1);
+            continue;
+        }
         const text::CodePoint code = text::DecodeUtf8(text);
         if (code.length == 0) {
-            out += "\\ufffd";
+            at = std::copy_n("\\ufffd", 6, at);
             text.remove_prefix(1);
             continue;
         }
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
+            *at++ = '\\';
+            *at++ = c;
         } else if (text::IsControl(code.value)) {
-            out += "\\u00";
-            out += kHex[code.value >> 4];
-            out += kHex[code.value & 0xFu];
+            at = std::copy_n("\\u00", 4, at);
+            *at++ = kHex[code.value >> 4];
+            *at++ = kHex[code.value & 0xFu];
         } else {
-            out.append(text.substr(0, code.length));
+            at = std::copy_n(text.data(), code.length, at);
         }
         text.remove_prefix(code.length);
     }
-    out += '"';
+    *at++ = '"';
+    return at;
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    const std::size_t size = out.size();
+    out.resize(size + JsonStringRoom(text));
+    out.resize(static_cast<std::size_t>(PutJsonString(out.data() + size, text) - out.data()));
 }
 
 void AppendCsvField(std::string& out, std::string_view field) {

@@ -23,6 +23,12 @@ std::size_t Width(std::string_view text);
 // A JSON string; control characters are escaped, and bytes that are not UTF-8 become U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text);
 
+// The same written at `at`, where JsonStringRoom(text) bytes are free; returns where it ends.
+char* PutJsonString(char* at, std::string_view text);
+inline std::size_t JsonStringRoom(std::string_view text) {
+    return 6 * text.size() + 2;
+}
+
 // A field of RFC 4180: quoted when it holds a comma, a quote or a line end.
 void AppendCsvField(std::string& out, std::string_view field);
 

@@ -14,12 +14,15 @@ namespace kivo::cli {
 namespace {
 
 constexpr std::size_t kFileBuffer = std::size_t{1} << 18;
+// The first piece of memory a spool takes; it doubles up to its bound.
+constexpr std::size_t kFirstHeld = std::size_t{1} << 16;
 
 std::string Why(std::string_view what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
-// All of `text` into `file`; false when the file takes no more.
+}  // namespace
+
 bool WriteAll(int file, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = ::write(file, text.data(), text.size());
@@ -34,7 +37,6 @@ bool WriteAll(int file, std::string_view text) {
     return true;
 }
 
-// A file in $TMPDIR (or /tmp) that no name leads to, so that it goes when it is closed.
 int TemporaryFile() {
     const char* tmpdir = std::getenv("TMPDIR");
     const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
@@ -52,29 +54,31 @@ int TemporaryFile() {
     return named;
 }
 
-}  // namespace
-
 Spool::~Spool() {
     if (m_file >= 0) {
         ::close(m_file);
     }
 }
 
-void Spool::Append(std::string_view text) {
-    if (m_memory.size() + text.size() <= m_bound) {
-        if (m_memory.capacity() < m_bound) {
-            m_memory.reserve(std::min(
-                m_bound, std::max(m_memory.size() + text.size(), m_memory.capacity() * 2)));
+void Spool::MakeRoom(std::size_t size) {
+    const std::size_t used = Used();
+    if (used + size <= m_bound || used == 0) {
+        // Within the bound, or a piece longer than the bound by itself: more memory.
+        const std::size_t capacity =
+            std::max({used + size, std::min(m_bound, std::max(kFirstHeld, m_capacity * 2))});
+        auto memory = std::make_unique_for_overwrite<char[]>(capacity);
+        if (used > 0) {
+            std::memcpy(memory.get(), m_memory.get(), used);
         }
-        m_memory.append(text);
+        m_memory = std::move(memory);
+        m_capacity = capacity;
+        SetBuffer(m_memory.get(), used, m_capacity);
         return;
     }
-    Spill(m_memory);
-    m_memory.clear();
-    if (text.size() > m_bound) {
-        Spill(text);
-    } else {
-        m_memory.append(text);
+    Spill(Written());
+    Clear();
+    if (size > m_capacity) {
+        MakeRoom(size);
     }
 }
 
@@ -106,10 +110,13 @@ bool Spool::Read(const std::function<bool(std::string_view)>& take) const {
             }
         }
     }
-    return m_memory.empty() || take(m_memory);
+    return Used() == 0 || take(Written());
 }
 
 Destination::Destination(std::ostream& stream, int file) : m_stream(stream) {
+    m_buffer = std::make_unique_for_overwrite<char[]>(kFileBuffer);
+    m_capacity = kFileBuffer;
+    SetBuffer(m_buffer.get(), 0, m_capacity);
     if (file < 0) {
         return;
     }
@@ -133,49 +140,51 @@ Destination::Destination(std::ostream& stream, int file) : m_stream(stream) {
     m_file = file;
     m_written = -1;
     m_start = at;
-    m_buffer.reserve(kFileBuffer);
 }
 
 Destination::~Destination() = default;
 
 bool Destination::Write(std::string_view text) {
+    Put(text);
+    return !m_failed;
+}
+
+void Destination::MakeRoom(std::size_t size) {
+    WriteBuffer();
+    if (size > m_capacity) {
+        // A piece longer than the buffer: a buffer of its size, for as long as it is written.
+        m_buffer = std::make_unique_for_overwrite<char[]>(size);
+        m_capacity = size;
+    } else if (m_capacity > kFileBuffer && size <= kFileBuffer) {
+        m_buffer = std::make_unique_for_overwrite<char[]>(kFileBuffer);
+        m_capacity = kFileBuffer;
+    }
+    SetBuffer(m_buffer.get(), 0, m_capacity);
+}
+
+void Destination::WriteBuffer() {
+    const std::string_view text = Written();
+    Clear();
+    if (m_failed || text.empty()) {
+        return;
+    }
     const int file = m_file >= 0 ? m_file : m_written;
     if (file < 0) {
         m_stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-        m_failed = m_failed || !m_stream;
-        return !m_failed;
-    }
-    if (m_buffer.size() + text.size() > kFileBuffer) {
-        WriteBuffer();
-        if (text.size() > kFileBuffer) {
-            if (!m_failed && !WriteAll(file, text)) {
-                m_failed = true;
-                m_error = errno;
-            }
-            return !m_failed;
-        }
-    }
-    m_buffer.append(text);
-    return !m_failed;
-}
-
-bool Destination::WriteBuffer() {
-    const int file = m_file >= 0 ? m_file : m_written;
-    if (!m_failed && !WriteAll(file, m_buffer)) {
+        m_failed = !m_stream;
+    } else if (!WriteAll(file, text)) {
         m_failed = true;
         m_error = errno;
     }
-    m_buffer.clear();
-    return !m_failed;
 }
 
 bool Destination::Flush() {
+    WriteBuffer();
     if (m_file < 0 && m_written < 0) {
         m_stream.flush();
         m_failed = m_failed || !m_stream;
-        return !m_failed;
     }
-    return WriteBuffer();
+    return !m_failed;
 }
 
 std::string Destination::Problem() const {
@@ -184,10 +193,10 @@ std::string Destination::Problem() const {
 }
 
 void Destination::CutBack() {
+    Clear();
     if (m_file < 0) {
         return;
     }
-    m_buffer.clear();
     // Nothing more can be done when these fail; the run ends with exit 1 all the same.
     if (::ftruncate(m_file, m_start) == 0) {
         ::lseek(m_file, m_start, SEEK_SET);

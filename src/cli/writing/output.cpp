@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "cli/writing/form_writer.h"
 #include "model/encodings.h"
 #include "text/ascii.h"
 #include "text/number_text.h"
@@ -64,15 +65,61 @@ std::string PlaceText(std::uint64_t number) {
     return Place{(number & 1) != 0 ? Place::Kind::Line : Place::Kind::Argument, number >> 1}.Text();
 }
 
+bool IsIdentifierByte(char c) {
+    return text::IsAsciiLetter(c) || text::IsAsciiDigit(c) || c == '_';
+}
+
+// Whether `text` is a letter and then letters, digits and single underscores, as
+// model::CIdentifier gives back unchanged unless the word is reserved.
+bool IsIdentifierShape(std::string_view text) {
+    if (text.empty() || !text::IsAsciiLetter(text.front())) {
+        return false;
+    }
+    char before = ' ';
+    for (const char c : text) {
+        if (!IsIdentifierByte(c) || (c == '_' && before == '_')) {
+            return false;
+        }
+        before = c;
+    }
+    return true;
+}
+
+// The form names of a JSON object, each with what comes before its value.
+constexpr std::array<std::string_view, model::kColourForms.size()> kJsonKeys = [] {
+    std::array<std::string_view, model::kColourForms.size()> keys{};
+    keys[0] = ", \"rgb565\": ";
+    keys[1] = ", \"rgb565-rounded\": ";
+    keys[2] = ", \"rgb565-swapped\": ";
+    keys[3] = ", \"bgr565\": ";
+    keys[4] = ", \"rgb565-decimal\": ";
+    keys[5] = ", \"rgb888\": ";
+    keys[6] = ", \"css\": ";
+    keys[7] = ", \"tft-espi\": ";
+    keys[8] = ", \"lvgl\": ";
+    keys[9] = ", \"c-define\": ";
+    keys[10] = ", \"rgb666\": ";
+    keys[11] = ", \"rgb332\": ";
+    return keys;
+}();
+
+// A form's text holds a comma, so that a CSV field quotes it; none holds a quote.
+bool HoldsComma(ColourForm form) {
+    return form == ColourForm::TftEspi || form == ColourForm::Rgb666 ||
+           form == ColourForm::CConstant;
+}
+
 }  // namespace
 
 Output::Output(OutputOptions options, Destination& destination)
     : m_options(std::move(options)),
       m_destination(destination),
-      m_direct(destination.IsFile() &&
-               (m_options.layout == Layout::OneForm || m_options.layout == Layout::Csv ||
-                m_options.layout == Layout::Json || m_options.layout == Layout::Gpl ||
-                m_options.layout == Layout::Hex)),
+      m_lines(destination.IsFile() &&
+                      (m_options.layout == Layout::OneForm || m_options.layout == Layout::Csv ||
+                       m_options.layout == Layout::Json || m_options.layout == Layout::Gpl ||
+                       m_options.layout == Layout::Hex)
+                  ? static_cast<Sink*>(&destination)
+                  : &m_text),
       m_names(m_options.prefix) {
     switch (m_options.layout) {
         case Layout::Table: {
@@ -138,43 +185,40 @@ bool Output::IsPaletteArray() const {
 }
 
 void Output::Emit(std::string_view text) {
-    if (!m_direct) {
-        m_text.Append(text);
-    } else if (!m_write_failed && !m_destination.Write(text)) {
-        m_write_failed = true;
-    }
+    m_lines->Put(text);
 }
 
 std::optional<std::string> Output::Add(const ColourState& colour, std::string_view name,
                                        bool written, const Place& place) {
-    const ColourState shown = model::SwatchColour(colour);
+    const std::uint32_t rgb = ShownRgb888(colour);
     switch (m_options.layout) {
-        case Layout::OneForm:
+        case Layout::OneForm: {
             if (m_options.form == ColourForm::CConstant) {
-                return AddDefine(shown, name, written, place);
+                return AddDefine(rgb, name, written, place);
             }
-            m_line = model::FormText(m_options.form, shown);
-            m_line += '\n';
-            Emit(m_line);
+            char* at = PutForm(m_lines->Room(kFormRoom + 1), m_options.form, rgb);
+            *at++ = '\n';
+            m_lines->Took(at);
             break;
+        }
         case Layout::CHeader:
         case Layout::Palette:
         case Layout::PaletteLvgl:
         case Layout::Palette332:
-            return AddDefine(shown, name, written, place);
+            return AddDefine(rgb, name, written, place);
         case Layout::Gpl:
         case Layout::Jasc:
         case Layout::Hex:
-            AddPaletteFileEntry(shown, name);
+            AddPaletteFileEntry(rgb, name);
             break;
         case Layout::Table:
-            AddTableRow(shown, name);
+            AddTableRow(rgb, name);
             break;
         case Layout::Csv:
-            AddCsvRow(shown, name);
+            AddCsvRow(rgb, name);
             break;
         case Layout::Json:
-            AddJsonObject(shown, name);
+            AddJsonObject(rgb, name);
             break;
     }
     ++m_count;
@@ -186,10 +230,25 @@ bool Output::IsHeaderOwnName(std::string_view identifier) const {
            (identifier == m_guard || identifier == m_array_name || identifier == m_entry_macro);
 }
 
-// Leaves in `identifier` a name that no earlier colour has, or says why there is none.
-std::optional<std::string> Output::FreeName(std::string& identifier, std::string_view name,
-                                            bool written, std::optional<std::uint32_t> digits) {
-    const std::optional<NameOwner> earlier = m_names.Find(identifier, digits);
+// model::CConstantName of the colour and its name, in m_identifier: most are an identifier as
+// they stand.
+void Output::MakeIdentifier(std::uint32_t rgb, std::string_view name) {
+    m_identifier.assign(m_options.prefix);
+    if (name.empty()) {
+        m_identifier.resize(m_identifier.size() + 6);
+        PutHex(m_identifier.data() + m_identifier.size() - 6, rgb, 6);
+    } else {
+        m_identifier.append(name);
+    }
+    if (!IsIdentifierShape(m_identifier) || model::IsReservedCName(m_identifier)) {
+        m_identifier = model::CIdentifier(m_identifier);
+    }
+}
+
+// Leaves in m_identifier a name that no earlier colour has, or says why there is none.
+std::optional<std::string> Output::FreeName(std::string_view name, bool written,
+                                            std::optional<std::uint32_t> digits) {
+    const std::optional<NameOwner> earlier = m_names.Find(m_identifier, digits);
     if (!earlier) {
         return std::nullopt;
     }
@@ -199,121 +258,147 @@ std::optional<std::string> Output::FreeName(std::string& identifier, std::string
         const std::string earlier_colour = earlier->place == 0
                                                ? "an earlier colour"
                                                : "the colour of " + PlaceText(earlier->place);
-        return identifier + " already names " + earlier_colour + ": " +
-               model::CDefineText(identifier, model::Code565(taken, m_options.code565), taken);
+        return m_identifier + " already names " + earlier_colour + ": " +
+               model::CDefineText(m_identifier, model::Code565(taken, m_options.code565), taken);
     }
     // Two names, as written, that become one identifier ("Caf\xC3\xA9" and "Caf\xC3\xA8"), and
     // in a palette's index any two: the later one is numbered. Each base keeps its next number, so
     // that a thousand such names cost a thousand looks, not half a million.
-    const std::string base = identifier.back() == '_' ? identifier : identifier + '_';
+    const std::string base = m_identifier.back() == '_' ? m_identifier : m_identifier + '_';
     std::uint64_t& next = m_next_numbers.try_emplace(base, 2).first->second;
     for (;; ++next) {
-        identifier = base;
-        text::AppendDecimal(identifier, static_cast<std::int64_t>(next));
-        if (!IsHeaderOwnName(identifier) && !m_names.Find(identifier)) {
+        m_identifier = base;
+        text::AppendDecimal(m_identifier, static_cast<std::int64_t>(next));
+        if (!IsHeaderOwnName(m_identifier) && !m_names.Find(m_identifier)) {
             ++next;
             return std::nullopt;
         }
     }
 }
 
-std::optional<std::string> Output::AddDefine(const ColourState& colour, std::string_view name,
-                                             bool written, const Place& place) {
+std::optional<std::string> Output::AddDefine(std::uint32_t rgb, std::string_view name, bool written,
+                                             const Place& place) {
     std::optional<std::uint32_t> digits;
     if (name.empty()) {
-        digits = model::Code888(colour);
+        digits = rgb;
     }
-    std::string identifier = model::CConstantName(colour, name, m_options.prefix);
-    if (IsHeaderOwnName(identifier)) {
-        return identifier + " is the header's own name; give the colour another name or --prefix";
+    MakeIdentifier(rgb, name);
+    if (IsHeaderOwnName(m_identifier)) {
+        return m_identifier + " is the header's own name; give the colour another name or --prefix";
     }
-    const std::size_t size = identifier.size();
-    if (std::optional<std::string> refusal = FreeName(identifier, name, written, digits)) {
+    const std::size_t size = m_identifier.size();
+    if (std::optional<std::string> refusal = FreeName(name, written, digits)) {
         return refusal;
     }
-    if (identifier.size() != size) {
+    if (m_identifier.size() != size) {
         digits.reset();  // numbered: no longer the digits name
     }
     // A colour named by its digits alone keeps no place: that would take memory for each.
-    m_names.Take(identifier,
-                 {model::Code888(colour), written ? WrittenHash(name) : 0,
-                  name.empty() ? 0 : PlaceNumber(place)},
+    m_names.Take(m_identifier,
+                 {rgb, written ? WrittenHash(name) : 0, name.empty() ? 0 : PlaceNumber(place)},
                  digits);
     if (IsPaletteArray()) {
-        AddPaletteEntry(colour, identifier);
+        AddPaletteEntry(rgb, m_identifier);
         ++m_count;
         return std::nullopt;
     }
-    m_line = model::CDefineText(identifier, model::Code565(colour, m_options.code565), colour);
-    m_line += '\n';
-    Emit(m_line);
+    char* at = m_lines->Room(m_identifier.size() + kDefineRoom);
+    at = PutDefine(at, m_identifier, Code565Of(rgb, m_options.code565), rgb);
+    *at++ = '\n';
+    m_lines->Took(at);
     if (m_options.layout == Layout::CHeader) {
-        m_line = "    ";
-        m_line += identifier;
-        m_line += ",\n";
-        m_array.Append(m_line);
+        at = PutText(m_array.Room(m_identifier.size() + 6), "    ");
+        at = PutText(at, m_identifier);
+        at = PutText(at, ",\n");
+        m_array.Took(at);
     }
     ++m_count;
     return std::nullopt;
 }
 
-std::string Output::FormCell(ColourForm form, const ColourState& colour,
-                             std::string_view name) const {
+// The text of a form in a row, for a table: held in m_cell until the next.
+std::string_view Output::FormCell(ColourForm form, std::uint32_t rgb, std::string_view name) {
     if (form == ColourForm::CConstant) {
-        return model::CDefineText(model::CConstantName(colour, name, m_options.prefix),
-                                  model::Code565(colour, m_options.code565), colour);
+        MakeIdentifier(rgb, name);
+        m_cell.resize(m_identifier.size() + kDefineRoom);
+        const char* end =
+            PutDefine(m_cell.data(), m_identifier, Code565Of(rgb, m_options.code565), rgb);
+        return {m_cell.data(), static_cast<std::size_t>(end - m_cell.data())};
     }
-    return model::FormText(form, colour);
+    m_cell.resize(kFormRoom);
+    const char* end = PutForm(m_cell.data(), form, rgb);
+    return {m_cell.data(), static_cast<std::size_t>(end - m_cell.data())};
 }
 
-void Output::AddTableRow(const ColourState& colour, std::string_view name) {
-    m_table->Cell(ShownName(name));
+void Output::AddTableRow(std::uint32_t rgb, std::string_view name) {
+    m_table->Cell(name.empty() ? std::string_view() : (m_name = ShownName(name)));
     for (const model::FormNames& names : kColourForms) {
-        m_table->Cell(FormCell(names.form, colour, name));
+        m_table->Cell(FormCell(names.form, rgb, name));
     }
     m_table->EndRow();
 }
 
-void Output::AddCsvRow(const ColourState& colour, std::string_view name) {
-    std::string row;
-    AppendCsvField(row, ShownName(name));
-    for (const std::int32_t channel : {colour.red, colour.green, colour.blue}) {
-        row += ',';
-        text::AppendDecimal(row, channel);
+void Output::AddCsvRow(std::uint32_t rgb, std::string_view name) {
+    std::string_view field;
+    if (!name.empty()) {
+        m_name.clear();
+        AppendCsvField(m_name, ShownName(name));
+        field = m_name;
+    }
+    MakeIdentifier(rgb, name);
+    char* at = m_lines->Room(field.size() + m_identifier.size() + 256);
+    at = PutText(at, field);
+    for (const std::uint32_t channel : {RedOf(rgb), GreenOf(rgb), BlueOf(rgb)}) {
+        *at++ = ',';
+        at = PutDecimal(at, channel);
     }
     for (const model::FormNames& names : kColourForms) {
-        row += ',';
-        AppendCsvField(row, FormCell(names.form, colour, name));
-    }
-    row += "\r\n";
-    Emit(row);
-}
-
-void Output::AddJsonObject(const ColourState& colour, std::string_view name) {
-    std::string object = m_count == 0 ? "[\n  {\"name\": " : ",\n  {\"name\": ";
-    if (name.empty()) {
-        object += "null";
-    } else {
-        AppendJsonString(object, name);
-    }
-    object += ", \"red\": ";
-    text::AppendDecimal(object, colour.red);
-    object += ", \"green\": ";
-    text::AppendDecimal(object, colour.green);
-    object += ", \"blue\": ";
-    text::AppendDecimal(object, colour.blue);
-    for (const model::FormNames& names : kColourForms) {
-        object += ", ";
-        AppendJsonString(object, names.short_name);
-        object += ": ";
-        if (names.form == ColourForm::Rgb565Decimal) {
-            object += FormCell(names.form, colour, name);  // a number
+        *at++ = ',';
+        const bool quoted = HoldsComma(names.form);
+        if (quoted) {
+            *at++ = '"';
+        }
+        if (names.form == ColourForm::CConstant) {
+            at = PutDefine(at, m_identifier, Code565Of(rgb, m_options.code565), rgb);
         } else {
-            AppendJsonString(object, FormCell(names.form, colour, name));
+            at = PutForm(at, names.form, rgb);
+        }
+        if (quoted) {
+            *at++ = '"';
         }
     }
-    object += '}';
-    Emit(object);
+    m_lines->Took(PutText(at, "\r\n"));
+}
+
+// The forms' texts are ASCII without quotes or backslashes, and C names are letters, digits and
+// underscores: they are JSON strings as they stand.
+void Output::AddJsonObject(std::uint32_t rgb, std::string_view name) {
+    MakeIdentifier(rgb, name);
+    char* at = m_lines->Room(JsonStringRoom(name) + m_identifier.size() + 512);
+    at = PutText(at, m_count == 0 ? "[\n  {\"name\": " : ",\n  {\"name\": ");
+    at = name.empty() ? PutText(at, "null") : PutJsonString(at, name);
+    at = PutText(at, ", \"red\": ");
+    at = PutDecimal(at, RedOf(rgb));
+    at = PutText(at, ", \"green\": ");
+    at = PutDecimal(at, GreenOf(rgb));
+    at = PutText(at, ", \"blue\": ");
+    at = PutDecimal(at, BlueOf(rgb));
+    for (const model::FormNames& names : kColourForms) {
+        at = PutText(at, kJsonKeys[static_cast<std::size_t>(names.form)]);
+        if (names.form == ColourForm::Rgb565Decimal) {
+            at = PutForm(at, names.form, rgb);  // a number
+            continue;
+        }
+        *at++ = '"';
+        if (names.form == ColourForm::CConstant) {
+            at = PutDefine(at, m_identifier, Code565Of(rgb, m_options.code565), rgb);
+        } else {
+            at = PutForm(at, names.form, rgb);
+        }
+        *at++ = '"';
+    }
+    *at++ = '}';
+    m_lines->Took(at);
 }
 
 bool Output::Finish() {
@@ -352,7 +437,7 @@ bool Output::Finish() {
         }
         case Layout::Gpl:
             EmitGplHeader();
-            written = !m_write_failed && (m_direct || m_text.Read(write));
+            written = m_lines != &m_text || m_text.Read(write);
             break;
         case Layout::Json:
             Emit(m_count == 0 ? "[]\n" : "\n]\n");
@@ -360,7 +445,7 @@ bool Output::Finish() {
         case Layout::Csv:
         case Layout::OneForm:
         case Layout::Hex:
-            written = !m_write_failed && (m_direct || m_text.Read(write));
+            written = m_lines != &m_text || m_text.Read(write);
             break;
     }
     return m_destination.Flush() && written;
@@ -387,85 +472,87 @@ void Output::EmitGplHeader() {
     Emit(head);
 }
 
-void Output::AddPaletteFileEntry(const ColourState& colour, std::string_view name) {
-    ColourState entry = colour;
+void Output::AddPaletteFileEntry(std::uint32_t rgb, std::string_view name) {
+    std::uint32_t entry = rgb;
     if (m_options.as_panel_shows) {
-        entry = model::Expand565(model::Code565(colour, {.rounded = m_options.code565.rounded}));
+        const model::ColourState shown =
+            model::Expand565(Code565Of(rgb, {.rounded = m_options.code565.rounded}));
+        entry = ShownRgb888(shown);
     }
-    m_line.clear();
     switch (m_options.layout) {
-        case Layout::Gpl:
+        case Layout::Gpl: {
             EmitGplHeader();
+            const std::string_view shown =
+                name.empty() ? std::string_view("Untitled") : (m_name = ShownName(name));
             // GIMP's own layout: each channel right-aligned in three places, a tab, the name.
-            for (const std::int32_t channel : {entry.red, entry.green, entry.blue}) {
-                if (!m_line.empty()) {
-                    m_line += ' ';
-                }
-                m_line.append(channel < 10 ? 2 : channel < 100 ? 1 : 0, ' ');
-                text::AppendDecimal(m_line, channel);
+            char* at = m_lines->Room(shown.size() + 16);
+            for (const std::uint32_t channel : {RedOf(entry), GreenOf(entry), BlueOf(entry)}) {
+                at = std::fill_n(at, channel < 10 ? 2 : channel < 100 ? 1 : 0, ' ');
+                at = PutDecimal(at, channel);
+                *at++ = ' ';
             }
-            m_line += '\t';
-            m_line += name.empty() ? std::string("Untitled") : ShownName(name);
-            m_line += '\n';
+            at[-1] = '\t';
+            at = PutText(at, shown);
+            *at++ = '\n';
+            m_lines->Took(at);
             break;
-        case Layout::Jasc:
-            text::AppendDecimal(m_line, entry.red);
-            m_line += ' ';
-            text::AppendDecimal(m_line, entry.green);
-            m_line += ' ';
-            text::AppendDecimal(m_line, entry.blue);
-            m_line += "\r\n";
+        }
+        case Layout::Jasc: {
+            char* at = PutDecimal(m_lines->Room(16), RedOf(entry));
+            *at++ = ' ';
+            at = PutDecimal(at, GreenOf(entry));
+            *at++ = ' ';
+            at = PutDecimal(at, BlueOf(entry));
+            m_lines->Took(PutText(at, "\r\n"));
             break;
-        default:
+        }
+        default: {
             // As palette sites publish them: lower-case digits, no "#".
-            m_line = model::Hex888Digits(entry);
-            std::transform(m_line.begin(), m_line.end(), m_line.begin(), text::AsciiLower);
-            m_line += '\n';
+            char* start = m_lines->Room(7);
+            char* at = PutHex(start, entry, 6);
+            std::transform(start, at, start, text::AsciiLower);
+            *at++ = '\n';
+            m_lines->Took(at);
             break;
+        }
     }
-    Emit(m_line);
 }
 
 // One entry of a palette's array, and the index of its #define.
-void Output::AddPaletteEntry(const ColourState& colour, std::string_view identifier) {
-    m_line = "#define ";
-    m_line += identifier;
-    m_line += ' ';
-    text::AppendDecimal(m_line, static_cast<std::int64_t>(m_count));
-    m_line += '\n';
-    Emit(m_line);
-    m_line = "    ";
+void Output::AddPaletteEntry(std::uint32_t rgb, std::string_view identifier) {
+    char* at = PutText(m_lines->Room(identifier.size() + 32), "#define ");
+    at = PutText(at, identifier);
+    *at++ = ' ';
+    at = PutDecimal(at, m_count);
+    *at++ = '\n';
+    m_lines->Took(at);
+    at = PutText(m_array.Room(identifier.size() + m_entry_macro.size() + 64), "    ");
     switch (m_options.layout) {
-        case Layout::PaletteLvgl: {
+        case Layout::PaletteLvgl:
             // lv_color32_t holds blue, green, red and alpha, in this order.
-            m_line += m_entry_macro + "(";
-            const model::ColourState& c = colour;
-            for (const std::int32_t channel : {c.blue, c.green, c.red}) {
-                m_line += m_line.back() == '(' ? "0x" : ", 0x";
-                text::AppendHexDigits(m_line, static_cast<std::uint64_t>(channel), 2);
-            }
-            m_line += ')';
+            at = PutText(at, m_entry_macro);
+            at = PutText(at, "(0x");
+            at = PutHex(at, BlueOf(rgb), 2);
+            at = PutText(at, ", 0x");
+            at = PutHex(at, GreenOf(rgb), 2);
+            at = PutText(at, ", 0x");
+            at = PutHex(at, RedOf(rgb), 2);
+            *at++ = ')';
             break;
-        }
         case Layout::Palette332:
-            m_line += "0x";
-            text::AppendHexDigits(m_line, model::Code332(colour), 2);
+            at = PutText(at, "0x");
+            at = PutHex(at, Code332Of(rgb), 2);
             break;
         default:
-            m_line += "0x";
-            text::AppendHexDigits(m_line, model::Code565(colour, m_options.code565), 4);
+            at = PutText(at, "0x");
+            at = PutHex(at, Code565Of(rgb, m_options.code565), 4);
             break;
     }
-    m_line += ", /* ";
-    m_line += identifier;
-    m_line += ": RGB(";
-    text::AppendDecimal(m_line, colour.red);
-    m_line += ", ";
-    text::AppendDecimal(m_line, colour.green);
-    m_line += ", ";
-    text::AppendDecimal(m_line, colour.blue);
-    m_line += ") */\n";
-    m_array.Append(m_line);
+    at = PutText(at, ", /* ");
+    at = PutText(at, identifier);
+    at = PutText(at, ": RGB(");
+    at = PutChannels(at, rgb);
+    m_array.Took(PutText(at, ") */\n"));
 }
 
 // LVGL reads the whole palette of an image's index bits: the array is filled to the next size

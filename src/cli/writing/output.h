@@ -69,19 +69,19 @@ public:
     std::vector<std::string> Notes() const override;
 
 private:
-    std::optional<std::string> AddDefine(const model::ColourState& colour, std::string_view name,
-                                         bool written, const Place& place);
-    std::optional<std::string> FreeName(std::string& identifier, std::string_view name,
-                                        bool written, std::optional<std::uint32_t> digits);
+    std::optional<std::string> AddDefine(std::uint32_t rgb, std::string_view name, bool written,
+                                         const Place& place);
+    std::optional<std::string> FreeName(std::string_view name, bool written,
+                                        std::optional<std::uint32_t> digits);
+    void MakeIdentifier(std::uint32_t rgb, std::string_view name);
     bool IsHeaderOwnName(std::string_view identifier) const;
     bool IsPaletteArray() const;
-    std::string FormCell(model::ColourForm form, const model::ColourState& colour,
-                         std::string_view name) const;
-    void AddTableRow(const model::ColourState& colour, std::string_view name);
-    void AddCsvRow(const model::ColourState& colour, std::string_view name);
-    void AddJsonObject(const model::ColourState& colour, std::string_view name);
-    void AddPaletteFileEntry(const model::ColourState& colour, std::string_view name);
-    void AddPaletteEntry(const model::ColourState& colour, std::string_view identifier);
+    std::string_view FormCell(model::ColourForm form, std::uint32_t rgb, std::string_view name);
+    void AddTableRow(std::uint32_t rgb, std::string_view name);
+    void AddCsvRow(std::uint32_t rgb, std::string_view name);
+    void AddJsonObject(std::uint32_t rgb, std::string_view name);
+    void AddPaletteFileEntry(std::uint32_t rgb, std::string_view name);
+    void AddPaletteEntry(std::uint32_t rgb, std::string_view identifier);
     void Emit(std::string_view text);
     void EmitGplHeader();
     bool WriteHeaderFile();
@@ -90,9 +90,8 @@ private:
 
     OutputOptions m_options;
     Destination& m_destination;
-    bool m_direct;  // the lines go straight to the destination
-    bool m_write_failed = false;
     Spool m_text;               // the lines when held
+    Sink* m_lines;              // where the lines go: the destination itself, or m_text
     Spool m_array;              // c-header and palettes: the array's entries
     std::string m_guard;        // c-header and palettes: the include guard's name
     std::string m_array_name;   // c-header and palettes: the array's name
@@ -104,7 +103,9 @@ private:
     std::string m_palette_name = "kivo-colour";  // gpl
     std::int32_t m_palette_columns = 0;          // gpl
     bool m_gpl_header_written = false;
-    std::string m_line;  // reused for each line
+    std::string m_identifier;  // the C name of the colour being added
+    std::string m_cell;        // a table cell being made
+    std::string m_name;        // a name as shown, or as a CSV field
 };
 
 }  // namespace kivo::cli
