@@ -1,33 +1,77 @@
 #include "cli/writing/define_names.h"
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <numeric>
+
+#include "cli/writing/held_output.h"
 #include "model/encodings.h"
 #include "model/forms.h"
+#include "text/ascii.h"
 
 namespace kivo::cli {
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 constexpr std::size_t kPieceWords = (std::size_t{1} << 16) / 64;
+// The text of the names in memory before they go to the file, beside their count.
+constexpr std::size_t kHeldText = std::size_t{2} << 20;
+// A batch's number takes a byte; past 255 batches the names stay in memory.
+constexpr std::size_t kMostBatches = 255;
+constexpr std::size_t kBlock = 4096;
+constexpr std::size_t kRecordHead = 32;
+constexpr std::size_t kWritePiece = std::size_t{1} << 20;
 
-// FNV-1a, with MurmurHash3's finaliser so that names that differ in one late byte spread over
-// the low bits too.
-std::uint64_t HashOf(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037u;
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-    }
-    hash ^= hash >> 33;
-    hash *= 0xFF51AFD7ED558CCDu;
-    hash ^= hash >> 33;
-    hash *= 0xC4CEB9FE1A85EC53u;
-    hash ^= hash >> 33;
-    return hash;
+std::uint64_t Mixed(std::uint64_t value) {
+    value ^= value >> 33;
+    value *= 0xFF51AFD7ED558CCDu;
+    value ^= value >> 33;
+    value *= 0xC4CEB9FE1A85EC53u;
+    value ^= value >> 33;
+    return value;
 }
 
-std::uint64_t HighHalf(std::uint64_t hash) {
-    return hash & 0xFFFFFFFF00000000u;
+// Eight bytes at a time, each word stirred in by a multiplication, and the end mixed by
+// MurmurHash3's finaliser, so that names that differ in one byte anywhere differ in every bit.
+std::uint64_t HashOf(std::string_view name) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15u ^ name.size();
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + at, 8);
+        hash = (hash ^ word) * 0xD6E8FEB86659FD93u;
+        hash ^= hash >> 32;
+    }
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data() + at, name.size() - at);
+    return Mixed((hash ^ word) * 0xD6E8FEB86659FD93u);
+}
+
+// The slot of the table of marks where a hash starts looking, by its high half.
+std::size_t MarkHome(std::uint64_t hash, std::size_t slots) {
+    return static_cast<std::size_t>(((hash >> 32) * slots) >> 32);
+}
+
+std::uint16_t MarkOf(std::uint64_t hash) {
+    return static_cast<std::uint16_t>(hash);
+}
+
+void PutWord(std::string& out, std::uint64_t word) {
+    char bytes[8];
+    std::memcpy(bytes, &word, 8);
+    out.append(bytes, 8);
+}
+
+std::uint64_t WordAt(const char* at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+
+std::string Why(std::string_view what) {
+    return std::string(what) + ": " + std::strerror(errno);
 }
 
 }  // namespace
@@ -36,8 +80,35 @@ std::uint64_t WrittenHash(std::string_view name) {
     return std::max<std::uint64_t>(HashOf(name), 1);
 }
 
+bool IsPlainCName(std::string_view text) {
+    if (text.empty() || !text::IsAsciiLetter(text.front())) {
+        return false;
+    }
+    char before = ' ';
+    for (const char c : text) {
+        if ((!text::IsAsciiLetter(c) && !text::IsAsciiDigit(c) && c != '_') ||
+            (c == '_' && before == '_')) {
+            return false;
+        }
+        before = c;
+    }
+    return true;
+}
+
+// No reserved word ends in six upper-case hex digits, so a prefix of that shape and any digits
+// are a C name as they stand.
+DefineNames::DefineNames(std::string prefix, std::size_t held)
+    : m_prefix(std::move(prefix)), m_plain_prefix(IsPlainCName(m_prefix)), m_held_limit(held) {}
+
+DefineNames::~DefineNames() {
+    if (m_file >= 0) {
+        ::close(m_file);
+    }
+}
+
 std::optional<std::uint32_t> DefineNames::DigitsColour(std::string_view name) const {
-    if (name.size() < 6) {
+    if (name.size() < 6 ||
+        (m_plain_prefix && (name.size() != m_prefix.size() + 6 || !name.starts_with(m_prefix)))) {
         return std::nullopt;
     }
     std::uint32_t rgb = 0;
@@ -48,15 +119,15 @@ std::optional<std::uint32_t> DefineNames::DigitsColour(std::string_view name) co
         }
         rgb = rgb << 4 | static_cast<std::uint32_t>(digit ? c - '0' : c - 'A' + 10);
     }
-    const model::ColourState colour = model::Unpack888(static_cast<std::int32_t>(rgb));
-    if (model::CConstantName(colour, {}, m_prefix) != name) {
+    if (!m_plain_prefix && model::CConstantName(model::Unpack888(static_cast<std::int32_t>(rgb)),
+                                                {}, m_prefix) != name) {
         return std::nullopt;
     }
     return rgb;
 }
 
 std::optional<NameOwner> DefineNames::Find(std::string_view name,
-                                           std::optional<std::uint32_t> digits) const {
+                                           std::optional<std::uint32_t> digits) {
     if (!digits) {
         digits = DigitsColour(name);
     }
@@ -65,19 +136,13 @@ std::optional<NameOwner> DefineNames::Find(std::string_view name,
         if (piece == nullptr || (piece[(*digits & 0xFFFFu) >> 6] >> (*digits & 63) & 1) == 0) {
             return std::nullopt;
         }
-        const auto owner = m_digit_owners.find(*digits);
-        return owner != m_digit_owners.end() ? owner->second : NameOwner{*digits, 0};
+        // Taken; by another than the colour of the digits only when it was written so.
+        if (std::optional<NameOwner> owner = FindWritten(name, HashOf(name))) {
+            return owner;
+        }
+        return NameOwner{*digits, 0, 0};
     }
-    if (m_slots.empty()) {
-        return std::nullopt;
-    }
-    const std::uint64_t slot = m_slots[SlotOf(name, HashOf(name))];
-    if (slot == 0) {
-        return std::nullopt;
-    }
-    const Entry& entry = m_entries[static_cast<std::uint32_t>(slot) - 1];
-    return NameOwner{static_cast<std::uint32_t>(entry.place_rgb & 0xFFFFFFu), entry.written,
-                     entry.place_rgb >> 24};
+    return FindWritten(name, HashOf(name));
 }
 
 void DefineNames::Take(std::string_view name, const NameOwner& owner,
@@ -91,62 +156,230 @@ void DefineNames::Take(std::string_view name, const NameOwner& owner,
             piece = std::make_unique<std::uint64_t[]>(kPieceWords);
         }
         piece[(*digits & 0xFFFFu) >> 6] |= std::uint64_t{1} << (*digits & 63);
-        if (owner.written != 0 || owner.rgb != *digits || owner.place != 0) {
-            m_digit_owners.emplace(*digits, owner);
+        if (owner.written == 0 && owner.rgb == *digits && owner.place == 0) {
+            return;
         }
-        return;
     }
-    if ((m_entries.size() + 1) * 2 > m_slots.size()) {
-        Grow();
+    TakeWritten(name, HashOf(name), owner);
+}
+
+std::optional<NameOwner> DefineNames::FindWritten(std::string_view name, std::uint64_t hash) {
+    if (!m_held_slots.empty()) {
+        if (const std::uint32_t slot = m_held_slots[HeldSlot(name, hash)]; slot != 0) {
+            const Held& held = m_held[slot - 1];
+            return NameOwner{static_cast<std::uint32_t>(held.place_rgb & 0xFFFFFFu), held.written,
+                             held.place_rgb >> 24};
+        }
     }
-    if (m_text.empty() || m_text.back().size() + name.size() + 1 > kBlockSize) {
-        m_text.emplace_back();
-        m_text.back().reserve(std::max(kBlockSize, name.size() + 1));
+    if (m_marks.empty()) {
+        return std::nullopt;
     }
-    const std::uint64_t text = (m_text.size() - 1) << 32 | m_text.back().size();
-    m_text.back().append(name);
-    m_text.back() += '\0';
+    const std::size_t slots = m_marks.size();
+    const std::uint16_t mark = MarkOf(hash);
+    for (std::size_t slot = MarkHome(hash, slots); m_marked_batches[slot] != 0;
+         slot = slot + 1 == slots ? 0 : slot + 1) {
+        if (m_marks[slot] == mark) {
+            if (std::optional<NameOwner> owner =
+                    FindInBatch(m_marked_batches[slot] - 1u, name, hash)) {
+                return owner;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void DefineNames::TakeWritten(std::string_view name, std::uint64_t hash, const NameOwner& owner) {
+    if (!m_held.empty() &&
+        (m_held.size() >= m_held_limit || m_held_text.size() + name.size() > kHeldText) &&
+        m_batches.size() < kMostBatches) {
+        PutAway();
+    }
+    if ((m_held.size() + 1) * 2 > m_held_slots.size()) {
+        GrowHeldSlots();
+    }
+    const std::size_t slot = HeldSlot(name, hash);
     const std::uint64_t place = owner.place < (std::uint64_t{1} << 40) ? owner.place : 0;
-    m_entries.push_back({text, owner.written, place << 24 | (owner.rgb & 0xFFFFFFu)});
-    const std::uint64_t hash = HashOf(name);
-    m_slots[SlotOf(name, hash)] = m_entries.size() | HighHalf(hash);
+    m_held.push_back({hash, place << 24 | (owner.rgb & 0xFFFFFFu), owner.written,
+                      m_held_text.size(), name.size()});
+    m_held_text.append(name);
+    m_held_slots[slot] = static_cast<std::uint32_t>(m_held.size());
 }
 
-std::string_view DefineNames::NameOf(const Entry& entry) const {
-    const std::string& block = m_text[entry.text >> 32];
-    const std::size_t start = entry.text & 0xFFFFFFFFu;
-    return std::string_view(block).substr(start, block.find('\0', start) - start);
-}
-
-// The slot that holds `name`, or the empty slot where it belongs. The hash's high half kept in
-// a slot spares a look at the name for almost every other name met on the way.
-std::size_t DefineNames::SlotOf(std::string_view name, std::uint64_t hash) const {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = static_cast<std::size_t>(hash >> 32) & mask;;
+// The slot that holds `name`, or the empty slot where it belongs.
+std::size_t DefineNames::HeldSlot(std::string_view name, std::uint64_t hash) const {
+    const std::size_t mask = m_held_slots.size() - 1;
+    for (std::size_t slot = static_cast<std::size_t>(hash >> 20) & mask;;
          slot = (slot + 1) & mask) {
-        const std::uint64_t entry = m_slots[slot];
-        if (entry == 0 || (HighHalf(entry) == HighHalf(hash) &&
-                           NameOf(m_entries[static_cast<std::uint32_t>(entry) - 1]) == name)) {
+        const std::uint32_t entry = m_held_slots[slot];
+        if (entry == 0) {
+            return slot;
+        }
+        const Held& held = m_held[entry - 1];
+        if (held.hash == hash &&
+            std::string_view(m_held_text).substr(held.start, held.size) == name) {
             return slot;
         }
     }
 }
 
-// The slots move by the hash's high half they keep, without a look at the names.
-void DefineNames::Grow() {
-    std::vector<std::uint64_t> slots(std::max<std::size_t>(1024, m_slots.size() * 2), 0);
+void DefineNames::GrowHeldSlots() {
+    std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, m_held_slots.size() * 2), 0);
     const std::size_t mask = slots.size() - 1;
-    for (const std::uint64_t entry : m_slots) {
-        if (entry == 0) {
-            continue;
-        }
-        std::size_t slot = static_cast<std::size_t>(entry >> 32) & mask;
+    for (std::size_t index = 0; index < m_held.size(); ++index) {
+        std::size_t slot = static_cast<std::size_t>(m_held[index].hash >> 20) & mask;
         while (slots[slot] != 0) {
             slot = (slot + 1) & mask;
         }
-        slots[slot] = entry;
+        slots[slot] = static_cast<std::uint32_t>(index + 1);
     }
-    m_slots = std::move(slots);
+    m_held_slots = std::move(slots);
+}
+
+// The names in memory go to the file as one batch, sorted by hash, and each gets its mark.
+void DefineNames::PutAway() {
+    if (m_file < 0) {
+        m_file = TemporaryFile();
+    }
+    std::vector<std::uint32_t> order(m_held.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return m_held[a].hash < m_held[b].hash; });
+    Batch batch;
+    std::uint64_t written = m_file_size;  // what is in the file or in m_write
+    m_write.clear();
+    for (const std::uint32_t index : order) {
+        const Held& held = m_held[index];
+        if (batch.block_starts.empty() || written - batch.block_starts.back() >= kBlock) {
+            batch.block_starts.push_back(written);
+            batch.block_hashes.push_back(held.hash);
+        }
+        PutWord(m_write, held.hash);
+        PutWord(m_write, held.place_rgb);
+        PutWord(m_write, held.written);
+        PutWord(m_write, held.size);
+        m_write.append(m_held_text, held.start, held.size);
+        written += kRecordHead + held.size;
+        if (m_write.size() >= kWritePiece) {
+            WriteFile(m_write, written - m_write.size());
+            m_write.clear();
+        }
+    }
+    batch.end = written;
+    batch.hashes_at = written;
+    batch.count = m_held.size();
+    for (const std::uint32_t index : order) {
+        PutWord(m_write, m_held[index].hash);
+    }
+    WriteFile(m_write, batch.hashes_at + 8 * batch.count - m_write.size());
+    m_write.clear();
+    m_file_size = batch.hashes_at + 8 * batch.count;
+
+    const std::size_t number = m_batches.size();
+    m_batches.push_back(std::move(batch));
+    // At most four slots in five taken, so that a look passes a few marks only.
+    const std::uint64_t marked = m_marked + m_held.size();
+    if (marked * 5 > m_marks.size() * 4) {
+        MakeMarks(std::max<std::size_t>(m_marks.size() * 3 / 2, marked * 5 / 4 + 1024), number);
+    }
+    for (const std::uint32_t index : order) {
+        Mark(m_held[index].hash, number);
+    }
+    m_marked = marked;
+    m_held.clear();
+    m_held_text.clear();
+    std::fill(m_held_slots.begin(), m_held_slots.end(), 0u);
+}
+
+// A larger table of marks, made anew from the hashes of the batches before `batches`, read back
+// from the file: the old table goes first, so that the two are never in memory together.
+void DefineNames::MakeMarks(std::size_t slots, std::size_t batches) {
+    m_marks = {};
+    m_marked_batches = {};
+    m_marks.assign(slots, 0);
+    m_marked_batches.assign(slots, 0);
+    constexpr std::uint64_t kHashesRead = kWritePiece / 8;
+    for (std::size_t number = 0; number < batches; ++number) {
+        const Batch& batch = m_batches[number];
+        for (std::uint64_t first = 0; first < batch.count; first += kHashesRead) {
+            const std::uint64_t count = std::min(kHashesRead, batch.count - first);
+            ReadFile(batch.hashes_at + 8 * first, static_cast<std::size_t>(8 * count));
+            for (std::uint64_t i = 0; i < count; ++i) {
+                Mark(WordAt(m_read.data() + 8 * i), number);
+            }
+        }
+    }
+}
+
+void DefineNames::Mark(std::uint64_t hash, std::size_t batch) {
+    const std::size_t slots = m_marks.size();
+    std::size_t slot = MarkHome(hash, slots);
+    while (m_marked_batches[slot] != 0) {
+        slot = slot + 1 == slots ? 0 : slot + 1;
+    }
+    m_marks[slot] = MarkOf(hash);
+    m_marked_batches[slot] = static_cast<std::uint8_t>(batch + 1);
+}
+
+// The name in the batch, read from the blocks where its hash may be.
+std::optional<NameOwner> DefineNames::FindInBatch(std::size_t number, std::string_view name,
+                                                  std::uint64_t hash) {
+    const Batch& batch = m_batches[number];
+    std::size_t block = static_cast<std::size_t>(
+        std::lower_bound(batch.block_hashes.begin(), batch.block_hashes.end(), hash) -
+        batch.block_hashes.begin());
+    // The block before may end with names of the same hash.
+    block -= block > 0 ? 1 : 0;
+    for (; block < batch.block_hashes.size() && batch.block_hashes[block] <= hash; ++block) {
+        const std::uint64_t start = batch.block_starts[block];
+        const std::uint64_t end =
+            block + 1 < batch.block_starts.size() ? batch.block_starts[block + 1] : batch.end;
+        ReadFile(start, static_cast<std::size_t>(end - start));
+        for (std::size_t at = 0; at + kRecordHead <= m_read.size();) {
+            const std::uint64_t record_hash = WordAt(m_read.data() + at);
+            const std::uint64_t size = WordAt(m_read.data() + at + 24);
+            if (record_hash > hash) {
+                return std::nullopt;
+            }
+            if (record_hash == hash &&
+                std::string_view(m_read).substr(at + kRecordHead, static_cast<std::size_t>(size)) ==
+                    name) {
+                const std::uint64_t place_rgb = WordAt(m_read.data() + at + 8);
+                return NameOwner{static_cast<std::uint32_t>(place_rgb & 0xFFFFFFu),
+                                 WordAt(m_read.data() + at + 16), place_rgb >> 24};
+            }
+            at += kRecordHead + static_cast<std::size_t>(size);
+        }
+    }
+    return std::nullopt;
+}
+
+void DefineNames::WriteFile(std::string_view text, std::uint64_t at) {
+    while (!text.empty()) {
+        const ssize_t written = ::pwrite(m_file, text.data(), text.size(), static_cast<off_t>(at));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            throw HoldError(Why("cannot hold the C names in a temporary file"));
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+        at += static_cast<std::uint64_t>(written);
+    }
+}
+
+void DefineNames::ReadFile(std::uint64_t at, std::size_t size) {
+    m_read.resize(size);
+    for (std::size_t got = 0; got < size;) {
+        const ssize_t read =
+            ::pread(m_file, m_read.data() + got, size - got, static_cast<off_t>(at + got));
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read <= 0) {
+            throw HoldError(Why("cannot read back the C names from the temporary file"));
+        }
+        got += static_cast<std::size_t>(read);
+    }
 }
 
 }  // namespace kivo::cli

@@ -1,7 +1,8 @@
 #pragma once
 
 // The C names that the #define lines of one run have taken, with what each message and each
-// numbered name needs to know of the colour that took it.
+// numbered name needs to know of the colour that took it, in memory that stays bounded however
+// many names a run takes.
 
 #include <array>
 #include <cstddef>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kivo::cli {
@@ -29,46 +29,88 @@ struct NameOwner {
 // The hash of a written name, never 0.
 std::uint64_t WrittenHash(std::string_view name);
 
-// A name made of the prefix and six hex digits takes one bit of a map of the 24-bit colours (the
-// digits say which), whatever colour took it; every other name is kept in a hash table, with
-// where it was read. So the common run, with unnamed colours, needs no memory per colour.
+// Whether `text` is a letter, then letters, digits and single underscores: a C name as it stands
+// unless it is a reserved word (model::IsReservedCName).
+bool IsPlainCName(std::string_view text);
+
+// A name made of the prefix and six hex digits, taken by the colour of those digits, is one bit
+// of a map of the 24-bit colours; so the common run, with unnamed colours, needs no memory per
+// colour. Every other name is held in memory, the latest `held` of them; before more come, they
+// go in a batch to an unlinked temporary file, sorted by their hash, and what stays in memory of
+// each is 3 bytes of a table: 16 bits of its hash and which batch holds it. A name is looked for
+// in the file only when those bits match, which for a name not taken happens once in thousands
+// of looks; so a million names take a few MiB, and finding one costs a look in that table.
 class DefineNames {
 public:
-    explicit DefineNames(std::string prefix) : m_prefix(std::move(prefix)) {}
+    static constexpr std::size_t kHeldNames = std::size_t{1} << 16;
+
+    explicit DefineNames(std::string prefix, std::size_t held = kHeldNames);
+    ~DefineNames();
+    DefineNames(const DefineNames&) = delete;
+    DefineNames& operator=(const DefineNames&) = delete;
 
     // `digits` is the colour whose digits name `name` is, when the caller knows it is one.
+    // Throws HoldError when the temporary file cannot be read.
     std::optional<NameOwner> Find(std::string_view name,
-                                  std::optional<std::uint32_t> digits = std::nullopt) const;
+                                  std::optional<std::uint32_t> digits = std::nullopt);
 
-    // Takes a name that Find did not find; a C identifier, which holds no '\0'.
+    // Takes a name that Find did not find; a C identifier, which holds no '\0'. Throws HoldError
+    // when the temporary file cannot be made or written.
     void Take(std::string_view name, const NameOwner& owner,
               std::optional<std::uint32_t> digits = std::nullopt);
 
 private:
-    // 24 bytes a name: a name is a C identifier, so it ends at the '\0' written after it, and the
-    // colour takes 24 bits beside its place.
-    struct Entry {
-        std::uint64_t text;  // where the name is in m_text: its block << 32 | its start
-        std::uint64_t written;
+    // A name in memory, or a record of the file: its hash, its owner, and where its text is.
+    struct Held {
+        std::uint64_t hash;
         std::uint64_t place_rgb;  // place << 24 | rgb, with place 0 past 2^40
+        std::uint64_t written;
+        std::uint64_t start;  // in m_held_text
+        std::uint64_t size;
+    };
+    // A batch of names in the file, sorted by hash: the records, then their hashes alone, which
+    // a growing table reads back. Each block of about 4 KiB of records is known by its first
+    // hash.
+    struct Batch {
+        std::uint64_t hashes_at = 0;
+        std::uint64_t count = 0;
+        std::uint64_t end = 0;  // of the records
+        std::vector<std::uint64_t> block_hashes;
+        std::vector<std::uint64_t> block_starts;
     };
 
-    // The colour whose digits name would be `name`, when it is one.
     std::optional<std::uint32_t> DigitsColour(std::string_view name) const;
-    std::size_t SlotOf(std::string_view name, std::uint64_t hash) const;
-    std::string_view NameOf(const Entry& entry) const;
-    void Grow();
+    std::optional<NameOwner> FindWritten(std::string_view name, std::uint64_t hash);
+    void TakeWritten(std::string_view name, std::uint64_t hash, const NameOwner& owner);
+    std::optional<NameOwner> FindInBatch(std::size_t batch, std::string_view name,
+                                         std::uint64_t hash);
+    std::size_t HeldSlot(std::string_view name, std::uint64_t hash) const;
+    void GrowHeldSlots();
+    void PutAway();
+    void MakeMarks(std::size_t slots, std::size_t batches);
+    void Mark(std::uint64_t hash, std::size_t batch);
+    void WriteFile(std::string_view text, std::uint64_t at);
+    void ReadFile(std::uint64_t at, std::size_t size);
 
     std::string m_prefix;
+    bool m_plain_prefix;  // the prefix and any six hex digits are their own C name
+    std::size_t m_held_limit;
     // The 2^24 bits in 256 pieces of 8 KiB, each made when a name first falls in it, so that a
     // run of a few colours does not pay for 2 MiB.
     std::array<std::unique_ptr<std::uint64_t[]>, 256> m_digit_bits;
-    std::unordered_map<std::uint32_t, NameOwner> m_digit_owners;  // the few not named by digits
-    std::vector<std::string> m_text;  // the other names, in blocks that never move
-    std::vector<Entry> m_entries;
-    // 0 empty, else an entry's index + 1 in the low half and the name's hash in the high half,
-    // which also says where the slot is: a growing table moves the slots without the names.
-    std::vector<std::uint64_t> m_slots;
+
+    std::vector<Held> m_held;
+    std::string m_held_text;
+    std::vector<std::uint32_t> m_held_slots;  // an index of m_held + 1, or 0
+
+    int m_file = -1;
+    std::uint64_t m_file_size = 0;
+    std::vector<Batch> m_batches;
+    std::uint64_t m_marked = 0;                  // the names in the file
+    std::vector<std::uint16_t> m_marks;          // 16 bits of a name's hash
+    std::vector<std::uint8_t> m_marked_batches;  // its batch + 1, or 0 for an empty slot
+    std::string m_read;                          // what was last read from the file
+    std::string m_write;                         // what is being written to it
 };
 
 }  // namespace kivo::cli

@@ -65,25 +65,9 @@ std::string PlaceText(std::uint64_t number) {
     return Place{(number & 1) != 0 ? Place::Kind::Line : Place::Kind::Argument, number >> 1}.Text();
 }
 
-bool IsIdentifierByte(char c) {
-    return text::IsAsciiLetter(c) || text::IsAsciiDigit(c) || c == '_';
-}
-
-// Whether `text` is a letter and then letters, digits and single underscores, as
-// model::CIdentifier gives back unchanged unless the word is reserved.
-bool IsIdentifierShape(std::string_view text) {
-    if (text.empty() || !text::IsAsciiLetter(text.front())) {
-        return false;
-    }
-    char before = ' ';
-    for (const char c : text) {
-        if (!IsIdentifierByte(c) || (c == '_' && before == '_')) {
-            return false;
-        }
-        before = c;
-    }
-    return true;
-}
+// Numbered names' bases whose next number is kept; past them the numbers are looked for from 2
+// again, which finds the same: every number below a base's next is taken.
+constexpr std::size_t kNumberedBases = 4096;
 
 // The form names of a JSON object, each with what comes before its value.
 constexpr std::array<std::string_view, model::kColourForms.size()> kJsonKeys = [] {
@@ -240,7 +224,7 @@ void Output::MakeIdentifier(std::uint32_t rgb, std::string_view name) {
     } else {
         m_identifier.append(name);
     }
-    if (!IsIdentifierShape(m_identifier) || model::IsReservedCName(m_identifier)) {
+    if (!IsPlainCName(m_identifier) || model::IsReservedCName(m_identifier)) {
         m_identifier = model::CIdentifier(m_identifier);
     }
 }
@@ -265,6 +249,9 @@ std::optional<std::string> Output::FreeName(std::string_view name, bool written,
     // in a palette's index any two: the later one is numbered. Each base keeps its next number, so
     // that a thousand such names cost a thousand looks, not half a million.
     const std::string base = m_identifier.back() == '_' ? m_identifier : m_identifier + '_';
+    if (m_next_numbers.size() >= kNumberedBases) {
+        m_next_numbers.clear();
+    }
     std::uint64_t& next = m_next_numbers.try_emplace(base, 2).first->second;
     for (;; ++next) {
         m_identifier = base;
