@@ -1,9 +1,12 @@
-// kivo-colour at scale: a million input lines to c-define (and to c-header), the time per line
-// in the converter itself; then the installed binary as a process: its peak memory against the
-// size of what it wrote, for 1, 100,000 and 1,000,000 lines, and the start-up of one
-// conversion side by side with /bin/true, interleaved, as medians.
+// kivo-colour at scale. First the installed binary as a process, side by side with a minimal C
+// program that writes the very same bytes (reference_writer.c, kivo-bench-reference-writer):
+// for 1 and 10 million lines, c-define, each single form and json, interleaved runs, medians,
+// and the ratio; then the peak memory of every format at both sizes, its output written to a
+// regular file and to /dev/null (held, then spilled); then the start-up of one conversion beside
+// /bin/true. Last, the time per line in the converter itself, in this process.
 // The input mixes the three plain forms in turn, each colour once: "#0F4240",
-// "RGB(15, 66, 64)" and "Name2 = 0x0F4240".
+// "RGB(15, 66, 64)" and "Name2 = 0x0F4240"; a preset's colour is always given a name, so that
+// no line takes a preset's name, which the C program would not know.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -14,17 +17,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "cli/converter.h"
+#include "model/named_colours.h"
 
 extern char** environ;
 
@@ -34,6 +40,7 @@ constexpr std::int64_t kMillion = 1000000;
 
 // Lines `first` to `first + count - 1` of the input.
 std::string Lines(std::int64_t count, std::int64_t first = 0) {
+    static const kivo::model::PresetIndex presets;
     std::string text;
     char line[64];
     for (std::int64_t i = first; i < first + count; ++i) {
@@ -42,7 +49,7 @@ std::string Lines(std::int64_t count, std::int64_t first = 0) {
         const unsigned red = colour >> 16;
         const unsigned green = (colour >> 8) & 0xFFu;
         const unsigned blue = colour & 0xFFu;
-        switch (i % 3) {
+        switch (presets.ByCode888(colour) ? 2 : i % 3) {
             case 0:
                 std::snprintf(line, sizeof line, "#%06X\n", colour);
                 break;
@@ -108,8 +115,10 @@ BENCHMARK_CAPTURE(BM_Convert, c_header, "c-header")
     ->UseRealTime();
 
 struct Process {
-    double seconds;
+    double seconds;  // from start to end
+    double cpu;      // user and system
     long peak_kib;
+    int status;
 };
 
 // Runs `argv` with standard input from `input` (or /dev/null) and output to `output`.
@@ -118,6 +127,8 @@ Process Spawn(const std::vector<const char*>& argv, const char* input, const cha
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, input ? input : "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // The notes of a palette too large for an index are not the figures.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args;
     for (const char* arg : argv) {
         args.push_back(const_cast<char*>(arg));
@@ -134,16 +145,20 @@ Process Spawn(const std::vector<const char*>& argv, const char* input, const cha
     wait4(pid, &status, 0, &usage);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s ended with status %d\n", args[0], status);
-        std::exit(1);
-    }
-    return {elapsed.count(), usage.ru_maxrss};
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return {elapsed.count(), seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss,
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-std::int64_t FileSize(const char* path) {
-    struct stat info {};
-    return stat(path, &info) == 0 ? info.st_size : -1;
+Process MustSpawn(const std::vector<const char*>& argv, const char* input, const char* output) {
+    const Process run = Spawn(argv, input, output);
+    if (run.status != 0) {
+        std::fprintf(stderr, "%s ended with status %d\n", argv[0], run.status);
+        std::exit(1);
+    }
+    return run;
 }
 
 long OwnPeakKib() {
@@ -152,52 +167,184 @@ long OwnPeakKib() {
     return usage.ru_maxrss;
 }
 
-void ProcessFigures() {
-    char input[] = "/tmp/kivo-bench-cli-in-XXXXXX";
-    char output[] = "/tmp/kivo-bench-cli-out-XXXXXX";
-    close(mkstemp(input));
-    close(mkstemp(output));
-    std::printf("kivo-colour --format c-define as a process (%s):\n", KIVO_COLOUR);
-    std::printf("%10s %10s %12s %12s %14s\n", "lines", "seconds", "peak MiB", "output MiB",
-                "peak - output");
-    for (const std::int64_t count : {std::int64_t{1}, std::int64_t{100000}, kMillion}) {
-        // Written in pieces, so that this process stays small: a child's peak memory starts
-        // from its parent's.
-        std::FILE* file = std::fopen(input, "wb");
-        constexpr std::int64_t kPiece = 10000;
-        for (std::int64_t first = 0; first < count; first += kPiece) {
-            const std::string lines = Lines(std::min(kPiece, count - first), first);
-            std::fwrite(lines.data(), 1, lines.size(), file);
-        }
-        std::fclose(file);
-        const Process run = Spawn({KIVO_COLOUR, "--format", "c-define"}, input, output);
-        const double peak = static_cast<double>(run.peak_kib) / 1024;
-        const double written = static_cast<double>(FileSize(output)) / (1 << 20);
-        std::printf("%10lld %10.3f %12.1f %12.1f %14.1f\n", static_cast<long long>(count),
-                    run.seconds, peak, written, peak - written);
-    }
-    std::remove(input);
-    std::remove(output);
+double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
 
+double MiB(long kib) {
+    return static_cast<double>(kib) / 1024;
+}
+
+// Whether two files hold the same bytes, read a piece at a time.
+bool SameBytes(const char* a, const char* b) {
+    std::FILE* first = std::fopen(a, "rb");
+    std::FILE* second = std::fopen(b, "rb");
+    bool same = first != nullptr && second != nullptr;
+    std::vector<char> x(1 << 20);
+    std::vector<char> y(1 << 20);
+    while (same) {
+        const std::size_t got = std::fread(x.data(), 1, x.size(), first);
+        same = std::fread(y.data(), 1, y.size(), second) == got &&
+               std::memcmp(x.data(), y.data(), got) == 0;
+        if (got == 0) {
+            break;
+        }
+    }
+    for (std::FILE* file : {first, second}) {
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+    }
+    return same;
+}
+
+// A file in $TMPDIR (or /tmp) for the run; removed at the end.
+struct TemporaryPath {
+    std::string path;
+    explicit TemporaryPath(const char* what) {
+        const char* folder = std::getenv("TMPDIR");
+        path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+               "/kivo-bench-cli-" + what + "-XXXXXX";
+        close(mkstemp(path.data()));
+    }
+    ~TemporaryPath() { std::remove(path.c_str()); }
+    TemporaryPath(const TemporaryPath&) = delete;
+    TemporaryPath& operator=(const TemporaryPath&) = delete;
+};
+
+// Written in pieces, so that this process stays small: a child's peak memory starts from its
+// parent's.
+void WriteInput(const char* path, std::int64_t count) {
+    std::FILE* file = std::fopen(path, "wb");
+    constexpr std::int64_t kPiece = 10000;
+    for (std::int64_t first = 0; first < count; first += kPiece) {
+        const std::string lines = Lines(std::min(kPiece, count - first), first);
+        std::fwrite(lines.data(), 1, lines.size(), file);
+    }
+    std::fclose(file);
+}
+
+constexpr std::array<const char*, 13> kSideBySide = {
+    "c-define", "rgb565", "rgb565-rounded", "rgb565-swapped", "bgr565", "rgb565-decimal",
+    "rgb888",   "css",    "tft-espi",       "lvgl",           "rgb666", "rgb332",
+    "json"};
+
+constexpr std::array<const char*, 22> kEveryFormat = {"table",
+                                                      "c-header",
+                                                      "csv",
+                                                      "json",
+                                                      "rgb565",
+                                                      "rgb565-rounded",
+                                                      "rgb565-swapped",
+                                                      "bgr565",
+                                                      "rgb565-decimal",
+                                                      "rgb888",
+                                                      "css",
+                                                      "tft-espi",
+                                                      "lvgl",
+                                                      "c-define",
+                                                      "rgb666",
+                                                      "rgb332",
+                                                      "gpl",
+                                                      "jasc",
+                                                      "hex",
+                                                      "palette",
+                                                      "palette-lvgl",
+                                                      "palette-332"};
+
+// kivo-colour and the C program, run by turns (each first every other round) into regular files.
+void SideBySide(const char* input, std::int64_t count, int rounds) {
+    const TemporaryPath ours("ours");
+    const TemporaryPath theirs("theirs");
+    std::printf("\n%lld lines, %d interleaved rounds, medians; output to a regular file:\n",
+                static_cast<long long>(count), rounds);
+    std::printf("%-16s %11s %11s %7s %7s %10s %10s %6s\n", "format", "kivo-colour", "C writer",
+                "ratio", "cpu", "peak MiB", "C peak", "same");
+    for (const char* format : kSideBySide) {
+        std::vector<double> our_seconds;
+        std::vector<double> their_seconds;
+        std::vector<double> our_cpu;
+        std::vector<double> their_cpu;
+        long our_peak = 0;
+        long their_peak = 0;
+        bool same = true;
+        for (int round = 0; round < rounds; ++round) {
+            const auto ours_run = [&] {
+                const Process run =
+                    MustSpawn({KIVO_COLOUR, "--format", format}, input, ours.path.c_str());
+                our_seconds.push_back(run.seconds);
+                our_cpu.push_back(run.cpu);
+                our_peak = std::max(our_peak, run.peak_kib);
+            };
+            const auto theirs_run = [&] {
+                const Process run =
+                    MustSpawn({KIVO_REFERENCE_WRITER, format}, input, theirs.path.c_str());
+                their_seconds.push_back(run.seconds);
+                their_cpu.push_back(run.cpu);
+                their_peak = std::max(their_peak, run.peak_kib);
+            };
+            if (round % 2 == 0) {
+                ours_run();
+                theirs_run();
+            } else {
+                theirs_run();
+                ours_run();
+            }
+            if (round == 0) {
+                same = SameBytes(ours.path.c_str(), theirs.path.c_str());
+            }
+        }
+        std::printf("%-16s %10.3fs %10.3fs %6.2fx %6.2fx %10.1f %10.1f %6s\n", format,
+                    Median(our_seconds), Median(their_seconds),
+                    Median(our_seconds) / Median(their_seconds),
+                    Median(our_cpu) / Median(their_cpu), MiB(our_peak), MiB(their_peak),
+                    same ? "yes" : "NO");
+    }
+}
+
+// Every format's peak memory, written to a regular file (as it goes) and to /dev/null (held).
+void PeakMemory(const char* input, std::int64_t count) {
+    const TemporaryPath output("output");
+    std::printf("\nPeak memory of kivo-colour, %lld lines (MiB):\n", static_cast<long long>(count));
+    std::printf("%-16s %10s %10s\n", "format", "to a file", "/dev/null");
+    for (const char* format : kEveryFormat) {
+        const Process file =
+            MustSpawn({KIVO_COLOUR, "--format", format}, input, output.path.c_str());
+        const Process held = MustSpawn({KIVO_COLOUR, "--format", format}, input, "/dev/null");
+        std::printf("%-16s %10.1f %10.1f\n", format, MiB(file.peak_kib), MiB(held.peak_kib));
+    }
+}
+
+void StartUp() {
     constexpr int kRuns = 200;
     std::vector<double> converter;
     std::vector<double> true_;
     for (int i = 0; i < kRuns; ++i) {
         converter.push_back(
-            Spawn({KIVO_COLOUR, "--format", "c-define", "#C86432"}, nullptr, "/dev/null").seconds);
-        true_.push_back(Spawn({"/bin/true"}, nullptr, "/dev/null").seconds);
+            MustSpawn({KIVO_COLOUR, "--format", "c-define", "#C86432"}, nullptr, "/dev/null")
+                .seconds);
+        true_.push_back(MustSpawn({"/bin/true"}, nullptr, "/dev/null").seconds);
     }
-    const auto median = [](std::vector<double> values) {
-        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-        std::nth_element(values.begin(), middle, values.end());
-        return *middle * 1000;
-    };
-    const double converter_ms = median(converter);
-    const double true_ms = median(true_);
+    const double converter_ms = Median(converter) * 1000;
+    const double true_ms = Median(true_) * 1000;
     std::printf(
         "\nStart-up, medians of %d interleaved runs: kivo-colour --format c-define "
         "'#C86432' %.2f ms, /bin/true %.2f ms, %.2f ms more\n",
         kRuns, converter_ms, true_ms, converter_ms - true_ms);
+}
+
+void ProcessFigures() {
+    std::printf("kivo-colour (%s) beside the C program that writes the same bytes (%s)\n",
+                KIVO_COLOUR, KIVO_REFERENCE_WRITER);
+    for (const std::int64_t count : {kMillion, 10 * kMillion}) {
+        const TemporaryPath input("input");
+        WriteInput(input.path.c_str(), count);
+        SideBySide(input.path.c_str(), count, count == kMillion ? 5 : 3);
+        PeakMemory(input.path.c_str(), count);
+    }
+    StartUp();
     std::printf("Peak memory of this process: %ld KiB\n\n", OwnPeakKib());
 }
 

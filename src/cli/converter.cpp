@@ -16,6 +16,7 @@
 #include "cli/reading/names.h"
 #include "cli/reading/quoting.h"
 #include "cli/reading/reading.h"
+#include "cli/writing/form_writer.h"
 #include "cli/writing/held_output.h"
 #include "cli/writing/output.h"
 #include "model/encodings.h"
@@ -242,7 +243,7 @@ private:
         }
         std::string_view name = entry.name;
         if (name.empty() && m_needs_names) {
-            if (const auto preset = m_names.Presets().ByColour(entry.colour)) {
+            if (const auto preset = m_names.Presets().ByCode888(ShownRgb888(entry.colour))) {
                 name = preset->name;
             }
         }

@@ -203,7 +203,10 @@ PresetIndex::PresetIndex() {
 }
 
 std::optional<NamedColour> PresetIndex::ByColour(const ColourState& colour) const {
-    const std::uint32_t code = Code888(colour);
+    return ByCode888(Code888(colour));
+}
+
+std::optional<NamedColour> PresetIndex::ByCode888(std::uint32_t code) const {
     if ((m_colour_slots[ColourSlot(code) >> 6] >> (ColourSlot(code) & 63) & 1) == 0) {
         return std::nullopt;
     }

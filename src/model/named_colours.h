@@ -77,6 +77,8 @@ public:
     PresetIndex();
 
     std::optional<NamedColour> ByColour(const ColourState& colour) const;
+    // The same for a colour's Code888, red << 16 | green << 8 | blue.
+    std::optional<NamedColour> ByCode888(std::uint32_t code) const;
     std::optional<NamedColour> ByName(std::string_view name) const;
 
 private:

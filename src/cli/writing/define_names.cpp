@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <numeric>
+#include <utility>
 
 #include "cli/writing/held_output.h"
 #include "model/encodings.h"
@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kPieceWords = (std::size_t{1} << 16) / 64;
 // The text of the names in memory before they go to the file, beside their count.
-constexpr std::size_t kHeldText = std::size_t{2} << 20;
+constexpr std::size_t kHeldText = std::size_t{4} << 20;
 // A batch's number takes a byte; past 255 batches the names stay in memory.
 constexpr std::size_t kMostBatches = 255;
 constexpr std::size_t kBlock = 4096;
@@ -54,20 +54,41 @@ std::size_t MarkHome(std::uint64_t hash, std::size_t slots) {
     return static_cast<std::size_t>(((hash >> 32) * slots) >> 32);
 }
 
-std::uint16_t MarkOf(std::uint64_t hash) {
-    return static_cast<std::uint16_t>(hash);
-}
-
-void PutWord(std::string& out, std::uint64_t word) {
-    char bytes[8];
-    std::memcpy(bytes, &word, 8);
-    out.append(bytes, 8);
+// 16 bits of the hash and the batch + 1, in one place of the table.
+DefineNames::Mark MarkOf(std::uint64_t hash, std::size_t batch) {
+    return {static_cast<std::uint8_t>(hash), static_cast<std::uint8_t>(hash >> 8),
+            static_cast<std::uint8_t>(batch + 1)};
 }
 
 std::uint64_t WordAt(const char* at) {
     std::uint64_t word = 0;
     std::memcpy(&word, at, 8);
     return word;
+}
+
+// A slot of the names in memory: the high half of the name's hash, so that most other names are
+// passed without a look at their entry, and the entry's index + 1.
+std::uint64_t SlotEntry(std::uint64_t hash, std::size_t index) {
+    return (hash >> 32) << 32 | (index + 1);
+}
+
+// Pairs of a hash and an index in the order of the hashes: a byte at a time from the lowest, each
+// pass keeping the order of the one before, which is quicker than comparing for a batch's many.
+void SortByHash(std::vector<std::pair<std::uint64_t, std::uint32_t>>& pairs) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> moved(pairs.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> starts{};
+        for (const auto& pair : pairs) {
+            ++starts[(pair.first >> shift & 0xFFu) + 1];
+        }
+        for (std::size_t digit = 1; digit < starts.size(); ++digit) {
+            starts[digit] += starts[digit - 1];
+        }
+        for (const auto& pair : pairs) {
+            moved[starts[pair.first >> shift & 0xFFu]++] = pair;
+        }
+        pairs.swap(moved);
+    }
 }
 
 std::string Why(std::string_view what) {
@@ -164,23 +185,28 @@ void DefineNames::Take(std::string_view name, const NameOwner& owner,
 }
 
 std::optional<NameOwner> DefineNames::FindWritten(std::string_view name, std::uint64_t hash) {
+    // Both tables are far larger than a cache: their two misses are waited for at once.
+    if (!m_marks.empty()) {
+        __builtin_prefetch(&m_marks[MarkHome(hash, m_marks.size())]);
+    }
     if (!m_held_slots.empty()) {
-        if (const std::uint32_t slot = m_held_slots[HeldSlot(name, hash)]; slot != 0) {
-            const Held& held = m_held[slot - 1];
+        const std::size_t slot = HeldSlot(name, hash);
+        if (const std::uint64_t entry = m_held_slots[slot]; entry != 0) {
+            const Held& held = m_held[(entry & 0xFFFFFFFFu) - 1];
             return NameOwner{static_cast<std::uint32_t>(held.place_rgb & 0xFFFFFFu), held.written,
                              held.place_rgb >> 24};
         }
+        m_free_slot = {hash, slot};
     }
     if (m_marks.empty()) {
         return std::nullopt;
     }
     const std::size_t slots = m_marks.size();
-    const std::uint16_t mark = MarkOf(hash);
-    for (std::size_t slot = MarkHome(hash, slots); m_marked_batches[slot] != 0;
+    const Mark mark = MarkOf(hash, 0);
+    for (std::size_t slot = MarkHome(hash, slots); m_marks[slot][2] != 0;
          slot = slot + 1 == slots ? 0 : slot + 1) {
-        if (m_marks[slot] == mark) {
-            if (std::optional<NameOwner> owner =
-                    FindInBatch(m_marked_batches[slot] - 1u, name, hash)) {
+        if (m_marks[slot][0] == mark[0] && m_marks[slot][1] == mark[1]) {
+            if (std::optional<NameOwner> owner = FindInBatch(m_marks[slot][2] - 1u, name, hash)) {
                 return owner;
             }
         }
@@ -194,15 +220,23 @@ void DefineNames::TakeWritten(std::string_view name, std::uint64_t hash, const N
         m_batches.size() < kMostBatches) {
         PutAway();
     }
+    if (m_held.empty()) {
+        // Pages that are never written take no memory.
+        m_held.reserve(m_held_limit);
+        m_held_text.reserve(kHeldText);
+    }
     if ((m_held.size() + 1) * 2 > m_held_slots.size()) {
         GrowHeldSlots();
     }
-    const std::size_t slot = HeldSlot(name, hash);
+    // Most names are taken right after a look for them that ended at their free slot.
+    const std::size_t slot =
+        m_free_slot && m_free_slot->first == hash ? m_free_slot->second : HeldSlot(name, hash);
+    m_free_slot.reset();
     const std::uint64_t place = owner.place < (std::uint64_t{1} << 40) ? owner.place : 0;
     m_held.push_back({hash, place << 24 | (owner.rgb & 0xFFFFFFu), owner.written,
                       m_held_text.size(), name.size()});
     m_held_text.append(name);
-    m_held_slots[slot] = static_cast<std::uint32_t>(m_held.size());
+    m_held_slots[slot] = SlotEntry(hash, m_held.size() - 1);
 }
 
 // The slot that holds `name`, or the empty slot where it belongs.
@@ -210,11 +244,14 @@ std::size_t DefineNames::HeldSlot(std::string_view name, std::uint64_t hash) con
     const std::size_t mask = m_held_slots.size() - 1;
     for (std::size_t slot = static_cast<std::size_t>(hash >> 20) & mask;;
          slot = (slot + 1) & mask) {
-        const std::uint32_t entry = m_held_slots[slot];
+        const std::uint64_t entry = m_held_slots[slot];
         if (entry == 0) {
             return slot;
         }
-        const Held& held = m_held[entry - 1];
+        if (entry >> 32 != hash >> 32) {
+            continue;
+        }
+        const Held& held = m_held[(entry & 0xFFFFFFFFu) - 1];
         if (held.hash == hash &&
             std::string_view(m_held_text).substr(held.start, held.size) == name) {
             return slot;
@@ -223,16 +260,17 @@ std::size_t DefineNames::HeldSlot(std::string_view name, std::uint64_t hash) con
 }
 
 void DefineNames::GrowHeldSlots() {
-    std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, m_held_slots.size() * 2), 0);
+    std::vector<std::uint64_t> slots(std::max<std::size_t>(1024, m_held_slots.size() * 2), 0);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t index = 0; index < m_held.size(); ++index) {
         std::size_t slot = static_cast<std::size_t>(m_held[index].hash >> 20) & mask;
         while (slots[slot] != 0) {
             slot = (slot + 1) & mask;
         }
-        slots[slot] = static_cast<std::uint32_t>(index + 1);
+        slots[slot] = SlotEntry(m_held[index].hash, index);
     }
     m_held_slots = std::move(slots);
+    m_free_slot.reset();
 }
 
 // The names in memory go to the file as one batch, sorted by hash, and each gets its mark.
@@ -240,39 +278,47 @@ void DefineNames::PutAway() {
     if (m_file < 0) {
         m_file = TemporaryFile();
     }
-    std::vector<std::uint32_t> order(m_held.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return m_held[a].hash < m_held[b].hash; });
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted(m_held.size());
+    for (std::size_t index = 0; index < m_held.size(); ++index) {
+        sorted[index] = {m_held[index].hash, static_cast<std::uint32_t>(index)};
+    }
+    SortByHash(sorted);
     Batch batch;
     std::uint64_t written = m_file_size;  // what is in the file or in m_write
-    m_write.clear();
-    for (const std::uint32_t index : order) {
-        const Held& held = m_held[index];
+    m_write.resize(kWritePiece);
+    std::size_t used = 0;  // of m_write
+    // Room for `size` bytes at m_write's end, for pieces at `written` in the file.
+    const auto room = [&](std::size_t size) {
+        if (used + size > m_write.size()) {
+            WriteFile({m_write.data(), used}, written - used);
+            used = 0;
+            m_write.resize(std::max(kWritePiece, size));
+        }
+        char* at = m_write.data() + used;
+        used += size;
+        written += size;
+        return at;
+    };
+    for (const auto& entry : sorted) {
+        const Held& held = m_held[entry.second];
         if (batch.block_starts.empty() || written - batch.block_starts.back() >= kBlock) {
             batch.block_starts.push_back(written);
             batch.block_hashes.push_back(held.hash);
         }
-        PutWord(m_write, held.hash);
-        PutWord(m_write, held.place_rgb);
-        PutWord(m_write, held.written);
-        PutWord(m_write, held.size);
-        m_write.append(m_held_text, held.start, held.size);
-        written += kRecordHead + held.size;
-        if (m_write.size() >= kWritePiece) {
-            WriteFile(m_write, written - m_write.size());
-            m_write.clear();
-        }
+        char* at = room(kRecordHead + held.size);
+        const std::uint64_t head[] = {held.hash, held.place_rgb, held.written, held.size};
+        std::memcpy(at, head, kRecordHead);
+        std::memcpy(at + kRecordHead, m_held_text.data() + held.start, held.size);
     }
     batch.end = written;
     batch.hashes_at = written;
     batch.count = m_held.size();
-    for (const std::uint32_t index : order) {
-        PutWord(m_write, m_held[index].hash);
+    for (const auto& entry : sorted) {
+        std::memcpy(room(8), &entry.first, 8);
     }
-    WriteFile(m_write, batch.hashes_at + 8 * batch.count - m_write.size());
-    m_write.clear();
-    m_file_size = batch.hashes_at + 8 * batch.count;
+    WriteFile({m_write.data(), used}, written - used);
+    m_write = {};
+    m_file_size = written;
 
     const std::size_t number = m_batches.size();
     m_batches.push_back(std::move(batch));
@@ -281,22 +327,21 @@ void DefineNames::PutAway() {
     if (marked * 5 > m_marks.size() * 4) {
         MakeMarks(std::max<std::size_t>(m_marks.size() * 3 / 2, marked * 5 / 4 + 1024), number);
     }
-    for (const std::uint32_t index : order) {
-        Mark(m_held[index].hash, number);
+    for (const auto& entry : sorted) {
+        AddMark(entry.first, number);
     }
     m_marked = marked;
     m_held.clear();
     m_held_text.clear();
-    std::fill(m_held_slots.begin(), m_held_slots.end(), 0u);
+    std::fill(m_held_slots.begin(), m_held_slots.end(), std::uint64_t{0});
+    m_free_slot.reset();
 }
 
 // A larger table of marks, made anew from the hashes of the batches before `batches`, read back
 // from the file: the old table goes first, so that the two are never in memory together.
 void DefineNames::MakeMarks(std::size_t slots, std::size_t batches) {
     m_marks = {};
-    m_marked_batches = {};
-    m_marks.assign(slots, 0);
-    m_marked_batches.assign(slots, 0);
+    m_marks.assign(slots, Mark{});
     constexpr std::uint64_t kHashesRead = kWritePiece / 8;
     for (std::size_t number = 0; number < batches; ++number) {
         const Batch& batch = m_batches[number];
@@ -304,20 +349,19 @@ void DefineNames::MakeMarks(std::size_t slots, std::size_t batches) {
             const std::uint64_t count = std::min(kHashesRead, batch.count - first);
             ReadFile(batch.hashes_at + 8 * first, static_cast<std::size_t>(8 * count));
             for (std::uint64_t i = 0; i < count; ++i) {
-                Mark(WordAt(m_read.data() + 8 * i), number);
+                AddMark(WordAt(m_read.data() + 8 * i), number);
             }
         }
     }
 }
 
-void DefineNames::Mark(std::uint64_t hash, std::size_t batch) {
+void DefineNames::AddMark(std::uint64_t hash, std::size_t batch) {
     const std::size_t slots = m_marks.size();
     std::size_t slot = MarkHome(hash, slots);
-    while (m_marked_batches[slot] != 0) {
+    while (m_marks[slot][2] != 0) {
         slot = slot + 1 == slots ? 0 : slot + 1;
     }
-    m_marks[slot] = MarkOf(hash);
-    m_marked_batches[slot] = static_cast<std::uint8_t>(batch + 1);
+    m_marks[slot] = MarkOf(hash, batch);
 }
 
 // The name in the batch, read from the blocks where its hash may be.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kivo::cli {
@@ -59,6 +60,9 @@ public:
     void Take(std::string_view name, const NameOwner& owner,
               std::optional<std::uint32_t> digits = std::nullopt);
 
+    // 16 bits of a name's hash, and the batch that holds it + 1.
+    using Mark = std::array<std::uint8_t, 3>;
+
 private:
     // A name in memory, or a record of the file: its hash, its owner, and where its text is.
     struct Held {
@@ -88,7 +92,7 @@ private:
     void GrowHeldSlots();
     void PutAway();
     void MakeMarks(std::size_t slots, std::size_t batches);
-    void Mark(std::uint64_t hash, std::size_t batch);
+    void AddMark(std::uint64_t hash, std::size_t batch);
     void WriteFile(std::string_view text, std::uint64_t at);
     void ReadFile(std::uint64_t at, std::size_t size);
 
@@ -101,16 +105,18 @@ private:
 
     std::vector<Held> m_held;
     std::string m_held_text;
-    std::vector<std::uint32_t> m_held_slots;  // an index of m_held + 1, or 0
+    std::vector<std::uint64_t> m_held_slots;  // SlotEntry of a name in m_held, or 0
+    // The hash of the name that the last look did not find, and the free slot where it ended.
+    std::optional<std::pair<std::uint64_t, std::size_t>> m_free_slot;
 
     int m_file = -1;
     std::uint64_t m_file_size = 0;
     std::vector<Batch> m_batches;
-    std::uint64_t m_marked = 0;                  // the names in the file
-    std::vector<std::uint16_t> m_marks;          // 16 bits of a name's hash
-    std::vector<std::uint8_t> m_marked_batches;  // its batch + 1, or 0 for an empty slot
-    std::string m_read;                          // what was last read from the file
-    std::string m_write;                         // what is being written to it
+    std::uint64_t m_marked = 0;  // the names in the file
+    // Of each name in the file, 16 bits of its hash and its batch + 1; 0 for an empty slot.
+    std::vector<Mark> m_marks;
+    std::string m_read;   // what was last read from the file
+    std::string m_write;  // what is being written to it
 };
 
 }  // namespace kivo::cli

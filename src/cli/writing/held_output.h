@@ -81,7 +81,7 @@ private:
 // has no name, so that nothing is left behind however the run ends.
 class Spool final : public Sink {
 public:
-    static constexpr std::size_t kMemoryBound = std::size_t{8} << 20;
+    static constexpr std::size_t kMemoryBound = std::size_t{4} << 20;
 
     explicit Spool(std::size_t memory_bound = kMemoryBound) : m_bound(memory_bound) {}
     ~Spool() override;

@@ -104,7 +104,8 @@ Output::Output(OutputOptions options, Destination& destination)
                        m_options.layout == Layout::Hex)
                   ? static_cast<Sink*>(&destination)
                   : &m_text),
-      m_names(m_options.prefix) {
+      m_names(m_options.prefix),
+      m_plain_prefix(IsPlainCName(m_options.prefix)) {
     switch (m_options.layout) {
         case Layout::Table: {
             std::vector<std::string_view> heading = {"name"};
@@ -221,6 +222,9 @@ void Output::MakeIdentifier(std::uint32_t rgb, std::string_view name) {
     if (name.empty()) {
         m_identifier.resize(m_identifier.size() + 6);
         PutHex(m_identifier.data() + m_identifier.size() - 6, rgb, 6);
+        if (m_plain_prefix) {
+            return;  // no reserved word ends in six upper-case hex digits
+        }
     } else {
         m_identifier.append(name);
     }

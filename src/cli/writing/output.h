@@ -97,6 +97,7 @@ private:
     std::string m_array_name;   // c-header and palettes: the array's name
     std::string m_entry_macro;  // palette-lvgl: the macro of an entry
     DefineNames m_names;
+    bool m_plain_prefix;  // the prefix and any six hex digits are a C name as they stand
     std::unordered_map<std::string, std::uint64_t> m_next_numbers;  // of numbered names
     std::uint64_t m_count = 0;
     std::optional<AlignedTable> m_table;
