@@ -320,6 +320,37 @@ class Binary(unittest.TestCase):
                         self.assertLess(usage.ru_maxrss, 64 << 10)
                 self.assertEqual(digests[0], digests[1], "the same output to a file and a pipe")
 
+    def test_appending_keeps_what_another_writer_adds_meanwhile(self):
+        # A file opened to append gets nothing of a failed run, and keeps the lines that another
+        # program appended during it, which cutting the file back would take too.
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, "log")
+            with open(path, "wb") as log:
+                log.write(b"kept\n")
+            lines = b"".join(b"#%06X\n" % (i * 97 % 0x1000000) for i in range(200000))
+            with open(path, "ab") as ours, open(path, "ab") as theirs:
+                process = subprocess.Popen([KIVO_COLOUR, "--format", "css"],
+                                           stdin=subprocess.PIPE, stdout=ours,
+                                           stderr=subprocess.PIPE)
+                # The pipe holds 64 KiB: when this returns, most of the lines have been read.
+                process.stdin.write(lines)
+                process.stdin.flush()
+                theirs.write(b"other\n")
+                theirs.flush()
+                _, err = process.communicate(b"#F80\n")
+            self.assertEqual(process.returncode, 1, err)
+            with open(path, "rb") as log:
+                self.assertEqual(log.read(), b"kept\nother\n")
+        with tempfile.TemporaryFile() as log:
+            log.write(b"kept\n")
+            log.flush()
+            with open(f"/proc/self/fd/{log.fileno()}", "ab") as appended:
+                result = subprocess.run([KIVO_COLOUR, "--format", "css", "#000001"],
+                                        stdout=appended, check=False)
+            self.assertEqual(result.returncode, 0)
+            log.seek(0)
+            self.assertEqual(log.read(), b"kept\n#000001\n")
+
     def test_running_out_of_memory_is_said(self):
         if SANITIZED:
             self.skipTest("AddressSanitizer takes the address space")

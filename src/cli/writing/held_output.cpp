@@ -131,9 +131,14 @@ Destination::Destination(std::ostream& stream, int file) : m_stream(stream) {
         input.st_ino == info.st_ino) {
         return;
     }
+    // A file open to append may be appended to by others during the run (a log that several
+    // programs write), and cutting it back would take their lines too: it gets the output at the
+    // end, as a pipe does.
+    if ((::fcntl(file, F_GETFL) & O_APPEND) != 0) {
+        return;
+    }
     // Written where it stands; only at the end of the file can cutting back restore it.
-    const off_t at =
-        (::fcntl(file, F_GETFL) & O_APPEND) != 0 ? info.st_size : ::lseek(file, 0, SEEK_CUR);
+    const off_t at = ::lseek(file, 0, SEEK_CUR);
     if (at != info.st_size) {
         return;
     }

@@ -108,7 +108,7 @@ private:
 
 // The standard output: a stream, and beside it the descriptor of the same output, which when
 // there is one is written directly: as the colours come when it is a regular file open at its
-// end, otherwise at the end.
+// end and not to append, otherwise at the end.
 class Destination final : public Sink {
 public:
     explicit Destination(std::ostream& stream, int file = -1);
