@@ -20,8 +20,12 @@ using MenuEntries = std::vector<MenuEntry> (*)(ControlNumber number);
 struct MenuEntry {
     // What the entry says; an entry with no text and no entries is a separator.
     std::string text{};
-    // Shown at the entry's right, where a menu shows a shortcut: "RGB565", "Ctrl+P".
+    // Shown at the entry's right, such as what the entry copies: "0xCB26". A detail too wide to
+    // keep the menu narrow shows its start and its end around "…", and whole as the entry's
+    // tooltip.
     std::string detail{};
+    // Shown after the detail, as a menu shows an entry's shortcut: "Ctrl+P".
+    std::string keys{};
     // Handed to the MenuChoice when the user chooses the entry.
     std::int32_t id = 0;
     bool enabled = true;
@@ -51,8 +55,8 @@ using MenuChoice = void (*)(ControlNumber number, std::int32_t id);
 void SetContextMenu(ControlNumber number, MenuEntries entries, MenuChoice choose);
 
 // Shows `entry` in place of the program's entry with its id in every menu that is open now, for
-// an entry whose state changes while the menu stays open: its text, detail, tip, chip and whether
-// it is enabled. Nothing happens where no open menu holds such an entry.
+// an entry whose state changes while the menu stays open: its text, detail, keys, tip, chip and
+// whether it is enabled. Nothing happens where no open menu holds such an entry.
 void UpdateOpenMenuEntry(const MenuEntry& entry);
 
 }  // namespace kivo::toolkit

@@ -24,7 +24,7 @@ constexpr std::int32_t kPickFromScreenId = 1;
 // the desktop's portal starts the pick afresh.
 toolkit::MenuEntry PickFromScreenEntry() {
     toolkit::MenuEntry entry{
-        .text = "Pick from screen", .detail = "Ctrl+P", .id = kPickFromScreenId};
+        .text = "Pick from screen", .keys = "Ctrl+P", .id = kPickFromScreenId, .mnemonic = 's'};
     switch (toolkit::ScreenPickStage()) {
         case toolkit::PickStage::kReady:
             break;

@@ -34,17 +34,13 @@ std::string CurrentFormText(model::ColourForm form) {
 }
 
 toolkit::MenuEntry CopyAsMenu() {
-    toolkit::MenuEntry menu{.text = "Copy as"};
+    toolkit::MenuEntry menu{.text = "Copy as", .mnemonic = 'a'};
     menu.entries.reserve(model::kColourForms.size());
     for (std::size_t index = 0; index < model::kColourForms.size(); ++index) {
         const model::FormNames& names = model::kColourForms[index];
-        std::string detail(names.menu_name);
-        if (names.form == LastForm()) {
-            detail += " · ";
-            detail += kCopyShortcut;
-        }
-        menu.entries.push_back({.text = CurrentFormText(names.form),
-                                .detail = std::move(detail),
+        menu.entries.push_back({.text = std::string(names.menu_name),
+                                .detail = CurrentFormText(names.form),
+                                .keys = names.form == LastForm() ? std::string(kCopyShortcut) : "",
                                 .id = kFirstCopyAsId + static_cast<std::int32_t>(index)});
     }
     return menu;

@@ -25,9 +25,9 @@ void ResetLastCopiedForm();
 // preset of exactly that colour.
 std::string CurrentFormText(model::ColourForm form);
 
-// The "Copy as" submenu for the current colour: one entry per form, in the menu's order, whose
-// text is what it copies and whose detail is the form's name, with the shortcut beside the form
-// chosen last.
+// The "Copy as" submenu for the current colour: one entry per form, in the menu's order, named
+// after the form, with what it copies beside it, and the shortcut after that for the form chosen
+// last.
 toolkit::MenuEntry CopyAsMenu();
 
 // The form an entry of CopyAsMenu copies; nothing for any other id.

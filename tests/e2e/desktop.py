@@ -75,10 +75,13 @@ SWATCH_INNER = (272, 12, 116, 141)
 
 # The desktop's font as KDE Plasma keeps it, which Qt reads on any desktop that says it is KDE,
 # with the colours of Qt's own style, so that a program looks as on a desktop that sets nothing
-# but the font.
+# but the font; and a caret that does not blink, so that only what a test does changes pixels.
 KDE_GLOBALS = """\
 [General]
 font={family},{points},-1,5,50,0,0,0,0,0
+
+[KDE]
+CursorBlinkRate=0
 
 [Colors:Button]
 BackgroundNormal=239,239,239
@@ -276,6 +279,11 @@ class Desktop:
         with open(os.path.join(config, "kdeglobals"), "w") as settings:
             settings.write(KDE_GLOBALS.format(family=family, points=points))
         self.env.update(XDG_CURRENT_DESKTOP="KDE", KDE_SESSION_VERSION="5")
+
+    def use_default_font(self):
+        """The desktop's font is Qt's default again for the programs started from here on."""
+        self.env.pop("XDG_CURRENT_DESKTOP", None)
+        self.env.pop("KDE_SESSION_VERSION", None)
 
     def save_screenshot(self, path, window_id=None, frame=False):
         argv = ["import", "-window", window_id or "root"]

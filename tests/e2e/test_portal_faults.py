@@ -43,20 +43,6 @@ class PortalFaults(WaylandCase):
 
         desktop.wait_until(f"the portal's calls {expected}", holds)
 
-    def open_swatch_menu(self):
-        x, y, width, height = desktop.CONTROLS["Swatch"]
-        self.window.click(x + 10, y + 10, button=3)
-        desktop.wait_until("the swatch's context menu", lambda: self.window.pixels(
-            x + 110, y + 22, 1, 1) != [[(127, 127, 127)]])
-        # "Pick from screen" is the first entry, about 22 pixels tall, just below the click.
-        self.rest_on_pick_entry()
-
-    def rest_on_pick_entry(self, nudge=0):
-        # Two moves inside the open menu: its tooltips follow the pointer's movements.
-        x, y, width, height = desktop.CONTROLS["Swatch"]
-        self.window.glide_pointer(x + 50 + nudge, y + 20)
-        self.window.glide_pointer(x + 51 + nudge, y + 21)
-
     def pointer_away(self):
         # Weston draws its pointer into the picture: away from the swatch.
         self.window.move_pointer(-self.window.x, wayland.OUTPUT_HEIGHT - 1 - self.window.y)

@@ -9,6 +9,7 @@ import wayland
 from window_case import WindowTestCase, shown_colour
 
 GREY = shown_colour(127, 127, 127)
+NO_PORTAL = "No desktop portal is running, so no colour can be picked from the screen."
 
 
 def setUpModule():
@@ -42,8 +43,55 @@ class WaylandCase(WindowTestCase):
         self.window.click_control("RgbCaption")
         self.window.key("ctrl+p")
 
+    # The swatch's menu, opened near its right edge: it turns back to stay inside the window.
+    MENU_CLICK = (desktop.CONTROLS["Swatch"][0] + 110, desktop.CONTROLS["Swatch"][1] + 10)
+
+    def pointer_off_the_window(self):
+        """Glides weston's pointer, which weston draws into the picture, to the corner of the
+        output farthest from the window, within weston's own window."""
+        middle_x = self.window.x + desktop.INNER_WIDTH // 2
+        middle_y = self.window.y + desktop.INNER_HEIGHT // 2
+        corner_x = 0 if middle_x > wayland.OUTPUT_WIDTH // 2 else wayland.OUTPUT_WIDTH - 1
+        corner_y = 0 if middle_y > wayland.OUTPUT_HEIGHT // 2 else wayland.OUTPUT_HEIGHT - 1
+        self.window.glide_pointer(corner_x - self.window.x, corner_y - self.window.y)
+
+    def open_menu(self, opening):
+        """Opens a menu by `opening` and gives where it stands on the output, (x, y, width,
+        height), once it shows whole there."""
+        self.pointer_off_the_window()
+        before = wayland.output_picture(self.session)
+        opening()
+        self.pointer_off_the_window()
+        last = []
+
+        def whole():
+            last[:] = [wayland.output_picture(self.session)]
+            return wayland.new_menu(before, last[0])
+
+        try:
+            return desktop.wait_until("a menu to show whole on the output", whole)
+        except desktop.DesktopError:
+            found = wayland.new_menu_frame(before, last[0])
+            raise desktop.DesktopError(f"no menu shows whole on the output; the new frame "
+                                       f"pixels span {found}") from None
+
+    def open_swatch_menu(self):
+        x, y = self.MENU_CLICK
+        self.menu = self.open_menu(lambda: self.window.click(x, y, button=3))
+        self.rest_on_pick_entry()
+
+    def rest_on_pick_entry(self, nudge=0):
+        # "Pick from screen" is the first entry, about 22 pixels tall. Two moves inside the open
+        # menu: its tooltips follow the pointer's movements.
+        left, top, _, _ = self.menu
+        x, y = left - self.window.x + 40 + nudge, top - self.window.y + 11
+        self.window.glide_pointer(x, y)
+        self.window.glide_pointer(x + 1, y + 1)
+
     def assertToolTip(self, text):
-        desktop.wait_until(f"the tooltip {text!r}", lambda: self.reader.tool_tips() == [text])
+        """Waits for the tooltip `text`, however its lines are broken to fit the window."""
+        desktop.wait_until(f"the tooltip {text!r}", lambda: [
+            " ".join(tip.split()) for tip in self.reader.tool_tips()] == [text])
 
 
 class PortalPicks(WaylandCase):
@@ -87,16 +135,7 @@ class PortalPicks(WaylandCase):
 class NoPortal(WaylandCase):
     def test_without_a_portal_the_menu_entry_is_disabled_and_says_why(self):
         why = "No desktop portal is running, so no colour can be picked from the screen."
-        x, y, width, height = desktop.CONTROLS["Swatch"]
-        self.window.click(x + 10, y + 10, button=3)
-        # The menu opens at the click, wider than the rest of the swatch. Looked for away from
-        # weston's pointer, which weston draws into the picture.
-        desktop.wait_until("the swatch's context menu", lambda: self.window.pixels(
-            x + 110, y + 22, 1, 1) != [[(127, 127, 127)]])
-        # "Pick from screen" is the first entry, about 22 pixels tall, just below the click.
-        # Two moves inside the open menu: its tooltips follow the pointer's movements.
-        self.window.glide_pointer(x + 50, y + 20)
-        self.window.glide_pointer(x + 51, y + 21)
+        self.open_swatch_menu()
         self.assertToolTip(why)
         self.window.key("Escape")
         self.pick()
@@ -108,6 +147,88 @@ class NoPortal(WaylandCase):
         self.pick()
         self.assertToolTip("This desktop's portal cannot pick colours from the screen.")
         self.assertEqual([], self.portal.calls())
+
+
+class PopupsOnTheOutput(WaylandCase):
+    """Every menu of the window, and the tooltips that say why picking is off, show whole on the
+    output wherever weston has put the window: menus opened where they have to turn back or up to
+    stay inside the window, at the desktop's default font and at 13 pt. Weston places a popup
+    where the program asks, relative to the window, and shows nothing of what lies outside the
+    output."""
+
+    def setUp(self):
+        self.portal = None
+
+    # Where each menu is opened, in the window: near the right or bottom edge of its control.
+    OPENINGS = [(control, x + dx, y + dy) for control, (x, y, width, height), dx, dy in [
+        ("Swatch", desktop.CONTROLS["Swatch"], 110, 10),
+        ("Swatch", desktop.CONTROLS["Swatch"], 110, 140),
+        ("Hex565Field", desktop.CONTROLS["Hex565Field"], 115, 25),
+        ("RgbField", desktop.CONTROLS["RgbField"], 5, 25),
+        ("RedValue", desktop.CONTROLS["RedValue"], 65, 15),
+    ]]
+
+    def assertWhole(self, box, what):
+        left, top, width, height = box
+        self.assertTrue(0 <= left and left + width <= wayland.OUTPUT_WIDTH and 0 <= top and
+                        top + height <= wayland.OUTPUT_HEIGHT, f"{what} at {box}")
+
+    def check_every_menu(self, points):
+        self.session.use_font(points)
+        self.addCleanup(self.session.use_default_font)
+        self.start_program()
+        # Whether picking works is asked once, on first use; its answer changes the first menu
+        # entry, and the menu with it. Asked and answered first, here.
+        self.pick()
+        self.assertToolTip(NO_PORTAL)
+        self.window.click_control("RgbCaption")
+        desktop.wait_until("the tooltip to go", lambda: not self.reader.tool_tips())
+        self.pointer_off_the_window()
+        pristine = wayland.output_picture(self.session)
+        for control, x, y in self.OPENINGS:
+            where = f"the menu of {control} at {x}, {y}, at {points} pt"
+            box = self.open_menu(lambda: self.window.click(x, y, button=3))
+            self.assertWhole(box, where)
+            if control != "RedValue":
+                # "Copy as" is every program menu's last entry, reached by Up; the entry shown
+                # chosen goes to the middle, where it covers no frame.
+                copy_as = self.open_menu(lambda: self.window.key(
+                    "Up", "Right", "Down", "Down", "Down", "Down", "Down"))
+                self.assertWhole(copy_as, f"Copy as of {where}")
+                # Its twelve entries, at least as tall as the smallest font's.
+                self.assertGreater(copy_as[3], 12 * 14, f"Copy as of {where}")
+                self.window.key("Escape")
+            self.window.key("Escape")
+            desktop.wait_until("the menus to close", lambda: wayland.no_new_menu(
+                pristine, wayland.output_picture(self.session)))
+
+    def test_every_menu_shows_whole_at_the_default_font(self):
+        self.check_every_menu(9)
+
+    def test_every_menu_shows_whole_at_13_pt(self):
+        self.check_every_menu(13)
+
+    def test_the_tooltips_saying_why_picking_is_off_show_whole_at_13_pt(self):
+        why = NO_PORTAL
+        self.session.use_font(13)
+        self.addCleanup(self.session.use_default_font)
+        self.start_program()
+        for name, show in [("Ctrl+P's", self.pick), ("the menu entry's", self.rest_on_pick_entry)]:
+            with self.subTest(name):
+                if show == self.rest_on_pick_entry:
+                    x, y = self.MENU_CLICK
+                    self.menu = self.open_menu(lambda: self.window.click(x, y, button=3))
+                self.pointer_off_the_window()
+                before = wayland.output_picture(self.session)
+                show()
+                self.assertToolTip(why)
+                desktop.wait_until(f"{name} tooltip whole on the output", lambda: wayland.new_tooltip(
+                    before, wayland.output_picture(self.session)))
+                # A click on a caption, which takes no input, puts the tooltip away; Escape
+                # closes the menu.
+                self.window.click_control("RgbCaption")
+                self.window.key("Escape")
+                desktop.wait_until("the tooltip to go", lambda: not self.reader.tool_tips())
 
 
 class TitleBar(WaylandCase):

@@ -179,3 +179,109 @@ class FakePortal:
 
     def stop(self):
         desktop._end(self.process)
+
+
+# Qt's style draws the frame of every menu in this grey. Weston's pointer has a few pixels of it
+# too; a menu's frame has many more.
+MENU_FRAME = (0x95, 0x95, 0x95)
+_LEAST_FRAME = 40
+
+
+def output_picture(session):
+    """Weston's whole output, as rows of pixels in one bytes object of RGB triples."""
+    return session.run(["import", "-window", "root", "-crop",
+                        f"{OUTPUT_WIDTH}x{OUTPUT_HEIGHT}+0+0", "+repage", "-depth", "8",
+                        "rgb:-"])
+
+
+def _pixels_of(picture, colour):
+    found = set()
+    colour = bytes(colour)
+    at = picture.find(colour)
+    while at >= 0:
+        if at % 3 == 0:
+            found.add(at // 3)
+        at = picture.find(colour, at + 1)
+    return found
+
+
+def _frame_pixels(picture):
+    """The indexes of the pixels that have the menus' frame colour."""
+    return _pixels_of(picture, MENU_FRAME)
+
+
+def new_menu(before, after):
+    """Where the menu stands on the output, (x, y, width, height), that `after` shows and
+    `before` did not, found by its frame; None while there is none or its frame is not whole,
+    as when part of it lies outside the output."""
+    frame = _frame_pixels(after)
+    new = frame - _frame_pixels(before)
+    if len(new) < _LEAST_FRAME:
+        return None
+    xs = [index % OUTPUT_WIDTH for index in new]
+    ys = [index // OUTPUT_WIDTH for index in new]
+    return _framed(frame, min(xs), min(ys), max(xs), max(ys))
+
+
+def _framed(frame, left, top, right, bottom):
+    """The box whose four sides are lines of `frame` pixels, each within two pixels of the given
+    one (a pixel of the frame may have been there before), as (x, y, width, height); None when a
+    side is missing."""
+    def share(line):
+        return sum(index in frame for index in line) / max(len(line), 1)
+
+    def across(y):
+        return [y * OUTPUT_WIDTH + x for x in range(left, right + 1)]
+
+    def down(x):
+        return [y * OUTPUT_WIDTH + x for y in range(top, bottom + 1)]
+
+    found = []
+    for wanted, line in [(top, across), (bottom, across), (left, down), (right, down)]:
+        near = [at for at in range(wanted - 2, wanted + 3) if share(line(at)) >= 0.9]
+        if not near:
+            return None
+        found.append(near[0] if wanted in (top, left) else near[-1])
+    top, bottom, left, right = found
+    return left, top, right - left + 1, bottom - top + 1
+
+
+def new_menu_frame(before, after):
+    """Where the frame pixels that `after` shows and `before` did not lie, as the box (left,
+    top, right, bottom), to tell of a menu that does not show whole; None for none."""
+    new = _frame_pixels(after) - _frame_pixels(before)
+    if not new:
+        return None
+    xs = [index % OUTPUT_WIDTH for index in new]
+    ys = [index // OUTPUT_WIDTH for index in new]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def no_new_menu(before, after):
+    """True once `after` shows no menu frame that `before` did not."""
+    return len(_frame_pixels(after) - _frame_pixels(before)) < _LEAST_FRAME
+
+
+# A tooltip's face, as the desktop's colours give it (desktop.KDE_GLOBALS), in a black frame.
+TOOLTIP_FACE = (255, 255, 220)
+
+
+def new_tooltip(before, after):
+    """Where the tooltip stands on the output, (x, y, width, height) with its frame, that `after`
+    shows and `before` did not; None while there is none or its frame is not whole."""
+    new = _pixels_of(after, TOOLTIP_FACE) - _pixels_of(before, TOOLTIP_FACE)
+    if len(new) < 100:
+        return None
+    xs = [index % OUTPUT_WIDTH for index in new]
+    ys = [index // OUTPUT_WIDTH for index in new]
+    left, right, top, bottom = min(xs) - 1, max(xs) + 1, min(ys) - 1, max(ys) + 1
+    if left < 0 or top < 0 or right >= OUTPUT_WIDTH or bottom >= OUTPUT_HEIGHT:
+        return None
+    frame = _pixels_of(after, (0, 0, 0))
+    sides = [[top * OUTPUT_WIDTH + x for x in range(left + 1, right)],
+             [bottom * OUTPUT_WIDTH + x for x in range(left + 1, right)],
+             [y * OUTPUT_WIDTH + left for y in range(top + 1, bottom)],
+             [y * OUTPUT_WIDTH + right for y in range(top + 1, bottom)]]
+    if any(sum(index in frame for index in side) < 0.9 * len(side) for side in sides):
+        return None
+    return left, top, right - left + 1, bottom - top + 1

@@ -19,6 +19,18 @@
 
 namespace kivo::testing {
 
+// A menu's text as it reads: "&" marks the mnemonic's letter, "&&" stands for "&".
+inline QString Read(const QString& text) {
+    QString read;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text.at(at) == QLatin1Char('&') && at + 1 < text.size()) {
+            ++at;
+        }
+        read += text.at(at);
+    }
+    return read;
+}
+
 // What the open menu shows, one line per entry: its text and, after " | ", what stands at its
 // right; submenus are listed under their title, indented.
 inline QStringList Shown(const QMenu* menu, const QString& indent = {}) {
@@ -29,9 +41,9 @@ inline QStringList Shown(const QMenu* menu, const QString& indent = {}) {
             continue;
         }
         const QStringList parts = action->text().split(QLatin1Char('\t'));
-        QString line = indent + parts.value(0).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        QString line = indent + Read(parts.value(0));
         if (parts.size() > 1) {
-            line += QStringLiteral(" | ") + parts.value(1);
+            line += QStringLiteral(" | ") + Read(parts.value(1));
         }
         if (!action->isEnabled()) {
             line += QStringLiteral(" (disabled)");
@@ -47,7 +59,7 @@ inline QStringList Shown(const QMenu* menu, const QString& indent = {}) {
 // The submenu of `menu` titled `title`, nullptr when there is none.
 inline QMenu* Submenu(const QMenu* menu, const QString& title) {
     for (const QAction* action : menu->actions()) {
-        if (action->menu() != nullptr && action->text() == title) {
+        if (action->menu() != nullptr && Read(action->text()) == title) {
             return action->menu();
         }
     }

@@ -2,6 +2,7 @@
 // them: what each entry shows and what lands on the clipboard.
 
 #include <QClipboard>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -41,7 +42,21 @@ QStringList CopyAsShown(ControlNumber number) {
     return opened ? shown : QStringList{QStringLiteral("no menu opened")};
 }
 
-// Chooses the entry of the "Copy as" submenu whose detail starts with `form`.
+// The tooltips of the entries of the control's "Copy as" submenu, "" for an entry without one.
+QStringList CopyAsTooltips(ControlNumber number) {
+    QStringList tips;
+    WithMenu([number] { OpenMenuOf(number); },
+             [&](QMenu* menu) {
+                 if (QMenu* copy_as = Submenu(menu, QStringLiteral("Copy as"))) {
+                     for (const QAction* action : copy_as->actions()) {
+                         tips << action->toolTip();
+                     }
+                 }
+             });
+    return tips;
+}
+
+// Chooses the entry of the "Copy as" submenu named `form`.
 bool ChooseCopyAs(ControlNumber number, const QString& form) {
     bool chosen = false;
     WithMenu([number] { OpenMenuOf(number); },
@@ -52,7 +67,7 @@ bool ChooseCopyAs(ControlNumber number, const QString& form) {
                  }
                  const QList<QAction*> actions = copy_as->actions();
                  for (QAction* action : actions) {
-                     if (action->text().section(QLatin1Char('\t'), 1) == form) {
+                     if (action->text().section(QLatin1Char('\t'), 0, 0) == form) {
                          action->trigger();
                          chosen = true;
                          return;
@@ -93,31 +108,50 @@ private Q_SLOTS:
     void menu_showsEveryFormOfTheSwatchColour() {
         QFETCH(ControlNumber, control);
         TypeColour(QStringLiteral("200, 100, 50"));
-        QCOMPARE(CopyAsShown(control),
-                 (QStringList{
-                     "0xCB26 | RGB565 · Ctrl+Shift+C",
-                     "0xC326 | RGB565, rounded",
-                     "0x26CB | RGB565, bytes swapped",
-                     "0x3339 | BGR565",
-                     "52006 | RGB565, decimal",
-                     "0xC86432 | RGB888",
-                     "#C86432 | HTML / CSS",
-                     "tft.color565(200, 100, 50) | TFT_eSPI",
-                     "lv_color_hex(0xC86432) | LVGL",
-                     "#define COLOUR_C86432 0xCB26 /* RGB(200, 100, 50) */ | C constant",
-                     "0xC8, 0x64, 0x30 | RGB666",
-                     "0xCC | RGB332",
-                 }));
+        QStringList shown = CopyAsShown(control);
+        // Only the C constant is too long for the narrow menu: its middle is left out.
+        const QString c_constant = shown.value(9);
+        shown[9] = QStringLiteral("C constant | …");
+        QCOMPARE(shown, (QStringList{
+                            "RGB565 | 0xCB26 · Ctrl+Shift+C",
+                            "RGB565, rounded | 0xC326",
+                            "RGB565, bytes swapped | 0x26CB",
+                            "BGR565 | 0x3339",
+                            "RGB565, decimal | 52006",
+                            "RGB888 | 0xC86432",
+                            "HTML / CSS | #C86432",
+                            "TFT_eSPI | tft.color565(200, 100, 50)",
+                            "LVGL | lv_color_hex(0xC86432)",
+                            "C constant | …",
+                            "RGB666 | 0xC8, 0x64, 0x30",
+                            "RGB332 | 0xCC",
+                        }));
+        const QString whole =
+            QStringLiteral("#define COLOUR_C86432 0xCB26 /* RGB(200, 100, 50) */");
+        const QStringList ends =
+            c_constant.section(QStringLiteral(" | "), 1).split(QStringLiteral("…"));
+        QCOMPARE(ends.size(), 2);
+        QVERIFY2(whole.startsWith(ends[0]) && whole.endsWith(ends[1]) && !ends[0].isEmpty() &&
+                     !ends[1].isEmpty(),
+                 qPrintable(c_constant));
+    }
+
+    // Where an entry leaves out the middle of what it copies, its tooltip shows all of it.
+    void aShortenedEntry_showsItsWholeTextAsItsTooltip() {
+        TypeColour(QStringLiteral("100, 149, 237"));
+        const QStringList tips = CopyAsTooltips(Swatch);
+        QCOMPARE(tips.size(), 12);
+        QCOMPARE(tips[9],
+                 QStringLiteral("#define COLOUR_CornflowerBlue 0x64BD /* RGB(100, 149, 237) */"));
     }
 
     // The menu is built as it opens: a colour set since the last opening shows, a preset's
     // colour names its C constant, and a channel outside 0..255 gives the colour shown.
     void menu_followsTheColourOfTheMoment() {
         TypeColour(QStringLiteral("100, 149, 237"));
-        QCOMPARE(CopyAsShown(Swatch).value(9),
-                 "#define COLOUR_CornflowerBlue 0x64BD /* RGB(100, 149, 237) */ | C constant");
+        QVERIFY(CopyAsShown(Swatch).value(9).endsWith(QStringLiteral("237) */")));
         TypeColour(QStringLiteral("300, 0, 0"));
-        QCOMPARE(CopyAsShown(Swatch).value(6), QStringLiteral("#2C0100 | HTML / CSS"));
+        QCOMPARE(CopyAsShown(Swatch).value(6), QStringLiteral("HTML / CSS | #2C0100"));
     }
 
     void choosing_copiesTheTextAndTheSwatchAddsItsColour_data() {
@@ -176,8 +210,40 @@ private Q_SLOTS:
         QCOMPARE(Text(RgbField), QStringLiteral("200, 100, 50"));
 
         const QStringList shown = CopyAsShown(Hex565Field);
-        QCOMPARE(shown.value(0), QStringLiteral("0xCB26 | RGB565"));
-        QCOMPARE(shown.value(3), QStringLiteral("0x3339 | BGR565 · Ctrl+Shift+C"));
+        QCOMPARE(shown.value(0), QStringLiteral("RGB565 | 0xCB26"));
+        QCOMPARE(shown.value(3), QStringLiteral("BGR565 | 0x3339 · Ctrl+Shift+C"));
+    }
+
+    // As the standard entries have theirs: "Pick from screen" by S, "Copy as" by A, which opens
+    // the submenu from the keyboard.
+    void menus_haveMnemonicsAndAOpensCopyAs_data() {
+        QTest::addColumn<ControlNumber>("control");
+        QTest::newRow("swatch") << Swatch;
+        QTest::newRow("RGB field") << RgbField;
+    }
+    void menus_haveMnemonicsAndAOpensCopyAs() {
+        QFETCH(ControlNumber, control);
+        QStringList mnemonics;
+        QString opened;
+        QVERIFY(
+            WithMenu([control] { OpenMenuOf(control); },
+                     [&](QMenu* menu) {
+                         for (const QAction* action : menu->actions()) {
+                             const QString title = action->text().section(QLatin1Char('\t'), 0, 0);
+                             const QString read = kivo::testing::Read(title);
+                             if (read.startsWith(QStringLiteral("Pick from screen")) ||
+                                 read == QStringLiteral("Copy as")) {
+                                 mnemonics << QKeySequence::mnemonic(title).toString();
+                             }
+                         }
+                         QTest::keyClick(menu, Qt::Key_A);
+                         if (auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                             shown != nullptr && shown != menu) {
+                             opened = kivo::testing::Shown(shown).value(0);
+                         }
+                     }));
+        QCOMPARE(mnemonics, (QStringList{"Alt+S", "Alt+A"}));
+        QCOMPARE(opened.section(QStringLiteral(" | "), 0, 0), QStringLiteral("RGB565"));
     }
 
     void shortcut_worksWithNothingFocused() {

@@ -10,6 +10,7 @@
 #include "toolkit/qt/core/platform.h"
 #include "toolkit/qt/core/registry.h"
 #include "toolkit/qt/core/startup_steps.h"
+#include "toolkit/qt/hooks/popup_places.h"
 #include "toolkit/qt/line_editor/selection_text.h"
 #include "toolkit/qt/screen_pick/pick_choice.h"
 #include "toolkit/toolkit.h"
@@ -23,6 +24,9 @@ void ToolkitStart() {
     detail::StartRegistry();
     detail::StartReadingFonts();
     detail::InstallAccessibility();
+    if (detail::PopupsStayInsideTheWindow()) {
+        detail::KeepPopupsInsideTheWindow();
+    }
 }
 
 void ToolkitStop() {
@@ -39,6 +43,7 @@ void ToolkitStop() {
     detail::ClearRegistry();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     detail::RemoveAccessibility();
+    detail::StopKeepingPopupsInside();
     detail::EndApplication();
 }
 

@@ -5,6 +5,7 @@
 #include "toolkit/qt/controls/canvas.h"
 #include "toolkit/qt/core/fitted_fonts.h"
 #include "toolkit/qt/core/registry.h"
+#include "toolkit/qt/hooks/popup_places.h"
 #include "toolkit/qt/line_editor/line_editor.h"
 #include "toolkit/qt/line_editor/line_view.h"
 
@@ -42,6 +43,19 @@ FieldCursor FieldCursorOf(ControlNumber number) {
         return {caret, start, start + field->selectedText().size()};
     }
     return {-1, -1, -1};
+}
+
+void KeepPopupsInsideTheWindow() {
+    detail::KeepPopupsInsideTheWindow();
+}
+
+QRect PlaceInside(const QRect& popup, const QRect& anchor, const QRect& area) {
+    return detail::PlaceInside(popup, anchor, area);
+}
+
+QRect PopupAreaOf(ControlNumber window) {
+    const QWidget* widget = detail::Find(window);
+    return widget == nullptr ? QRect() : detail::PopupArea(widget);
 }
 
 QSize TextRoomOf(ControlNumber number) {

@@ -5,6 +5,7 @@
 // tests' library (kivo::toolkit_testing) defines these; the program never links it.
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
@@ -40,6 +41,14 @@ struct FieldCursor {
     friend bool operator==(const FieldCursor&, const FieldCursor&) = default;
 };
 FieldCursor FieldCursorOf(ControlNumber number);
+
+// Keeps the program's menus, lists and tooltips inside its window's frame from here on, as on a
+// Wayland desktop, on any platform; ToolkitStop ends it. Where they stand then: `popup`, where
+// Qt would show it, moved inside `area` as it opens from `anchor` (the toolkit's rule), and the
+// area the popups of the window numbered `window` may take.
+void KeepPopupsInsideTheWindow();
+QRect PlaceInside(const QRect& popup, const QRect& anchor, const QRect& area);
+QRect PopupAreaOf(ControlNumber window);
 
 // Where a text control (label, field, value box, drop-down list) lays out one line of text: the
 // width a text may take and still show whole, and the height of the font it may take; an empty

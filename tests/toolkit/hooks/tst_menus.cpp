@@ -26,15 +26,26 @@ constexpr ControlNumber kField = 18;
 std::vector<MenuEntry> CanvasEntries(ControlNumber) {
     return {
         {.text = "Copy as",
-         .entries = {{.text = "&H64BD", .detail = "RGB565", .id = 1},
-                     {.text = "#6495ED", .detail = "HTML / CSS", .id = 2}}},
+         .entries = {{.text = "RGB565", .detail = "&H64BD", .keys = "Ctrl+Shift+C", .id = 1},
+                     {.text = "HTML / CSS", .detail = "#6495ED", .id = 2}},
+         .mnemonic = 'a'},
         {},
         {.text = "Pick from screen",
-         .detail = "Ctrl+P",
+         .keys = "Ctrl+P",
          .id = 3,
          .enabled = false,
-         .tip = "No portal & no grab."},
+         .tip = "No portal & no grab.",
+         .mnemonic = 's'},
     };
+}
+
+// A detail far wider than a menu may be.
+const std::string kLongDetail = "#define COLOUR_" + std::string(120, 'X') + " 0x64BD /* RGB */";
+
+std::vector<MenuEntry> LongEntries(ControlNumber) {
+    return {{.text = "C constant", .detail = kLongDetail, .id = 1},
+            {.text = "With its own tip", .detail = kLongDetail, .id = 2, .tip = "Its own."},
+            {.text = "Short", .detail = "0x64BD", .id = 3}};
 }
 
 std::vector<MenuEntry> NoEntries(ControlNumber) {
@@ -113,8 +124,37 @@ private slots:
         SetContextMenu(kCanvas, CanvasEntries, Choose);
         QStringList shown;
         QVERIFY(WithCanvasMenu([&](QMenu* menu) { shown = Shown(menu); }));
-        QCOMPARE(shown, (QStringList{"Copy as", "  &H64BD | RGB565", "  #6495ED | HTML / CSS",
-                                     "---", "Pick from screen | Ctrl+P (disabled)"}));
+        QCOMPARE(shown, (QStringList{"Copy as", "  RGB565 | &H64BD · Ctrl+Shift+C",
+                                     "  HTML / CSS | #6495ED", "---",
+                                     "Pick from screen | Ctrl+P (disabled)"}));
+    }
+
+    // Narrow: the middle of a long detail is left out, and the whole of it is the tooltip unless
+    // the entry has a tip of its own; a short one shows whole.
+    void aLongDetail_losesItsMiddleAndShowsWholeAsTheTooltip() {
+        SetContextMenu(kCanvas, LongEntries, Choose);
+        QStringList details;
+        QStringList tips;
+        int width = 0;
+        int widest = 0;
+        QVERIFY(WithCanvasMenu([&](QMenu* menu) {
+            width = menu->width();
+            widest = menu->fontMetrics().averageCharWidth() * 64;
+            for (const QAction* action : menu->actions()) {
+                details << action->text().section(QLatin1Char('\t'), 1);
+                tips << action->toolTip();
+            }
+        }));
+        QVERIFY2(width <= widest, qPrintable(QStringLiteral("%1 > %2").arg(width).arg(widest)));
+        const QString whole = QString::fromStdString(kLongDetail);
+        for (const int row : {0, 1}) {
+            const QStringList ends = details[row].split(QStringLiteral("…"));
+            QCOMPARE(ends.size(), 2);
+            QVERIFY(whole.startsWith(ends[0]) && whole.endsWith(ends[1]));
+        }
+        QCOMPARE(tips[0], whole);
+        QCOMPARE(tips[1], QStringLiteral("Its own."));
+        QCOMPARE(details[2], QStringLiteral("0x64BD"));
     }
 
     void entryTip_isItsTooltipAsItStands() {
@@ -146,7 +186,7 @@ private slots:
         QString tip;
         QVERIFY(WithCanvasMenu([&](QMenu* menu) {
             UpdateOpenMenuEntry({.text = "Pick from screen (checking…)",
-                                 .detail = "Ctrl+P",
+                                 .keys = "Ctrl+P",
                                  .id = 3,
                                  .tip = "Asking & waiting."});
             UpdateOpenMenuEntry({.text = "Not in this menu", .id = 9});
@@ -154,8 +194,9 @@ private slots:
             tip = menu->actions().at(2)->toolTip();
             menu->actions().at(2)->trigger();
         }));
-        QCOMPARE(shown, (QStringList{"Copy as", "  &H64BD | RGB565", "  #6495ED | HTML / CSS",
-                                     "---", "Pick from screen (checking…) | Ctrl+P"}));
+        QCOMPARE(shown, (QStringList{"Copy as", "  RGB565 | &H64BD · Ctrl+Shift+C",
+                                     "  HTML / CSS | #6495ED", "---",
+                                     "Pick from screen (checking…) | Ctrl+P"}));
         QCOMPARE(tip, QStringLiteral("Asking & waiting."));
         QCOMPARE(Choices(), (std::vector<std::pair<ControlNumber, std::int32_t>>{{kCanvas, 3}}));
         // The next menu is built afresh from the program's entries.

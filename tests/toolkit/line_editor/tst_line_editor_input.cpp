@@ -52,7 +52,7 @@ void SendInputMethod(const QString& preedit, const QString& commit, int replace_
 }
 
 std::vector<MenuEntry> ProgramEntries(ControlNumber) {
-    return {MenuEntry{"Copy as &H", "", 7, true, {}}};
+    return {MenuEntry{.text = "Copy as &H", .id = 7}};
 }
 std::int32_t g_chosen = 0;
 void Choose(ControlNumber, std::int32_t id) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <memory>
 #include <thread>
 
@@ -18,10 +19,23 @@ namespace {
 
 // Hints that make sliders and lists behave alike under every platform style: a click in a
 // slider's track pages rather than jumps, a slider has no context menu of its own scroll
-// commands, and a list opens below its box with a scroll bar instead of as a menu over it.
+// commands, and a list opens below its box with a scroll bar instead of as a menu over it. A
+// menu is as wide as its widest entry and its widest detail: Qt adds the column of details to
+// the menu's width once, and a style must not add it to each entry's as well.
 class UniformStyle : public QProxyStyle {
 public:
     explicit UniformStyle(const QString& base) : QProxyStyle(base) {}
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        const auto* entry = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type != CT_MenuItem || entry == nullptr) {
+            return QProxyStyle::sizeFromContents(type, option, size, widget);
+        }
+        QStyleOptionMenuItem alone = *entry;
+        alone.reservedShortcutWidth = 0;
+        return QProxyStyle::sizeFromContents(type, &alone, size, widget);
+    }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returned) const override {

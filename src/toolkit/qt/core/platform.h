@@ -13,7 +13,8 @@ bool MakeApplication();
 // Drops the style and, when the toolkit made it, the application.
 void EndApplication();
 
-// The style hints every slider and list is built with, the same under every platform style.
+// The style hints every slider, list and menu of the program's is built with, the same under
+// every platform style.
 QStyle* ControlStyle();
 
 // Sets fontconfig up on a thread of its own; WaitForFonts returns once it is done.
