@@ -56,10 +56,12 @@ inline QStringList Shown(const QMenu* menu, const QString& indent = {}) {
     return lines;
 }
 
-// The submenu of `menu` titled `title`, nullptr when there is none.
+// The submenu of `menu` titled `title`, as it reads or with its mnemonic marked; nullptr when
+// there is none.
 inline QMenu* Submenu(const QMenu* menu, const QString& title) {
     for (const QAction* action : menu->actions()) {
-        if (action->menu() != nullptr && Read(action->text()) == title) {
+        if (action->menu() != nullptr &&
+            (action->text() == title || Read(action->text()) == title)) {
             return action->menu();
         }
     }

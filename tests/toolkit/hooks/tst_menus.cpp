@@ -48,6 +48,15 @@ std::vector<MenuEntry> LongEntries(ControlNumber) {
             {.text = "Short", .detail = "0x64BD", .id = 3}};
 }
 
+// Texts far wider than the test window, which is all the area popups may take once they are kept
+// inside it.
+const std::string kLongText = "A panel's fault " + std::string(100, 'x') + " and its end";
+
+std::vector<MenuEntry> LongTexts(ControlNumber) {
+    return {{.text = kLongText, .detail = "send 0xFFFF", .id = 1, .tip = "The fix."},
+            {.text = "M" + kLongText, .id = 2, .mnemonic = 'M'}};
+}
+
 std::vector<MenuEntry> NoEntries(ControlNumber) {
     return {};
 }
@@ -129,8 +138,8 @@ private slots:
                                      "Pick from screen | Ctrl+P (disabled)"}));
     }
 
-    // Narrow: the middle of a long detail is left out, and the whole of it is the tooltip unless
-    // the entry has a tip of its own; a short one shows whole.
+    // Narrow: the middle of a long detail is left out, and the whole of it is the tooltip, before
+    // the entry's own tip; a short one shows whole.
     void aLongDetail_losesItsMiddleAndShowsWholeAsTheTooltip() {
         SetContextMenu(kCanvas, LongEntries, Choose);
         QStringList details;
@@ -153,8 +162,34 @@ private slots:
             QVERIFY(whole.startsWith(ends[0]) && whole.endsWith(ends[1]));
         }
         QCOMPARE(tips[0], whole);
-        QCOMPARE(tips[1], QStringLiteral("Its own."));
+        QCOMPARE(tips[1], whole + QStringLiteral("\nIts own."));
         QCOMPARE(details[2], QStringLiteral("0x64BD"));
+    }
+
+    // An entry's text is cut only where the menu would be wider than the area its popups may
+    // take: in its middle, shown whole in the tooltip before the entry's own tip, and never where
+    // it holds a mnemonic, whose letter must stay. What follows it keeps its place.
+    void aTextWiderThanThePopupArea_losesItsMiddleUnlessItHasAMnemonic() {
+        KeepPopupsInsideTheWindow();
+        SetContextMenu(kCanvas, LongTexts, Choose);
+        QStringList texts;
+        QStringList tips;
+        QVERIFY(WithCanvasMenu([&](QMenu* menu) {
+            for (const QAction* action : menu->actions()) {
+                texts << action->text();
+                tips << action->toolTip();
+            }
+        }));
+        const QString whole = QString::fromStdString(kLongText);
+        const QStringList ends =
+            texts[0].section(QLatin1Char('\t'), 0, 0).split(QStringLiteral("…"));
+        QCOMPARE(ends.size(), 2);
+        QVERIFY2(whole.startsWith(ends[0]) && whole.endsWith(ends[1]) && !ends[0].isEmpty() &&
+                     !ends[1].isEmpty(),
+                 qPrintable(texts[0]));
+        QCOMPARE(texts[0].section(QLatin1Char('\t'), 1), QStringLiteral("send 0xFFFF"));
+        QCOMPARE(tips[0], whole + QStringLiteral("\nThe fix."));
+        QCOMPARE(texts[1], QStringLiteral("&M") + whole);
     }
 
     void entryTip_isItsTooltipAsItStands() {

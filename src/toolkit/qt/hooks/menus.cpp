@@ -7,8 +7,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringList>
 #include <QStyle>
 #include <algorithm>
+#include <limits>
 
 #include "toolkit/qt/core/crossings.h"
 #include "toolkit/qt/core/platform.h"
@@ -19,20 +21,27 @@
 namespace kivo::toolkit {
 namespace {
 
-// A menu is kept no wider than this many of its font's average characters, and than the part of
-// the screen its popups may take: a detail too long for that, such as a C constant named after a
-// colour called "Tavrel_ChickenColor_HTML_CSS_Khaki", loses its middle.
+// A menu's details are kept from making it wider than this many of its font's average
+// characters, and than the part of the screen its popups may take: a detail too long for that,
+// such as a C constant named after a colour called "Tavrel_ChickenColor_HTML_CSS_Khaki", loses
+// its middle.
 constexpr int kMenuCharacters = 64;
-// A detail keeps at least this many.
-constexpr int kDetailCharacters = 6;
+// A detail or a text keeps at least this many, a detail's keys besides: one as short as a code
+// is never cut, nor a text with a mnemonic.
+constexpr int kDetailCharacters = 16;
 
-// The program's actions hold what Narrow cuts from: the entry's whole detail, its keys as shown
-// after it, and its own tip.
+// The program's actions hold what Narrow cuts from: the entry's text, marked and plain, and
+// whether it has a mnemonic; its whole detail, its keys as shown after it, and its own tip.
 constexpr char kProgramEntry[] = "kivo_program_entry";
 constexpr char kWholeDetail[] = "kivo_whole_detail";
 constexpr char kKeys[] = "kivo_keys";
 constexpr char kTip[] = "kivo_tip";
 constexpr char kTitle[] = "kivo_title";
+constexpr char kPlainTitle[] = "kivo_plain_title";
+constexpr char kHasMnemonic[] = "kivo_has_mnemonic";
+
+// A room as wide as any text.
+constexpr int kWhole = std::numeric_limits<int>::max() / 2;
 
 // A menu reads "&" as the mark of a mnemonic: "&H64BD" must show as it stands.
 QString Literal(const QString& text) {
@@ -42,9 +51,9 @@ QString Literal(const QString& text) {
 // The entry's text, its mnemonic marked before the first of that letter.
 QString Title(const MenuEntry& entry) {
     const QString text = detail::FromText(entry.text);
-    const qsizetype at = entry.mnemonic == 0
+    const qsizetype at = entry.mnemonic == '\0'
                              ? -1
-                             : text.indexOf(QLatin1Char(entry.mnemonic), 0, Qt::CaseInsensitive);
+                             : text.indexOf(QLatin1Char(entry.mnemonic), 0, Qt::CaseSensitive);
     if (at < 0) {
         return Literal(text);
     }
@@ -67,23 +76,58 @@ QIcon Chip(const QMenu* menu, std::int32_t colour) {
     return QIcon(pixmap);
 }
 
-// The action's label with `detail` at its right, where a menu shows a shortcut (what follows a
-// tab), then its keys; the whole detail as its tooltip when `detail` is cut and it has no tip.
-void Label(QMenu* menu, QAction* action, const QString& detail) {
+// `text` as it stands where it is no wider than `room` pixels, else its start and its end around
+// "…". Qt measures in fixed point, so a room as wide as kWhole is never handed to it.
+QString Cut(const QFontMetrics& metrics, const QString& text, int room) {
+    if (metrics.horizontalAdvance(text) <= room) {
+        return text;
+    }
+    return metrics.elidedText(text, Qt::ElideMiddle, room);
+}
+
+// How wide, in pixels, an entry's text and its detail may be shown; kWhole for as they are.
+struct Rooms {
+    int title = kWhole;
+    int detail = kWhole;
+};
+
+// The action's label: its text, cut in its middle to `rooms.title` unless it has a mnemonic, and
+// its detail at its right, where a menu shows a shortcut (what follows a tab), cut in its middle
+// to `rooms.detail` less its keys, which follow it, but to no fewer than kDetailCharacters. What
+// is cut shows whole in the tooltip, with the entry's own tip.
+void Label(QMenu* menu, QAction* action, Rooms rooms) {
+    const QFontMetrics metrics = menu->fontMetrics();
+    const QString whole_title = action->property(kPlainTitle).toString();
+    QString title = action->property(kTitle).toString();
+    QStringList tip;
+    if (!action->property(kHasMnemonic).toBool()) {
+        if (const QString cut = Cut(metrics, whole_title, rooms.title); cut != whole_title) {
+            title = Literal(cut);
+            tip << whole_title;
+        }
+    }
     const QString keys = action->property(kKeys).toString();
-    QString label = action->property(kTitle).toString();
+    const QString whole_detail = action->property(kWholeDetail).toString();
+    const QString after_detail =
+        whole_detail.isEmpty() || keys.isEmpty() ? keys : QStringLiteral(" · ") + keys;
+    const int shortest = metrics.averageCharWidth() * kDetailCharacters;
+    const int room =
+        rooms.detail == kWhole
+            ? kWhole
+            : std::max(rooms.detail - metrics.horizontalAdvance(after_detail), shortest);
+    const QString detail = Cut(metrics, whole_detail, room);
+    if (detail != whole_detail) {
+        tip << whole_detail;
+    }
     if (!detail.isEmpty() || !keys.isEmpty()) {
-        const QString between =
-            detail.isEmpty() || keys.isEmpty() ? QString() : QStringLiteral(" · ");
-        label += QLatin1Char('\t') + Literal(detail + between + keys);
+        title += QLatin1Char('\t') + Literal(detail + after_detail);
     }
-    action->setText(label);
-    QString tip = action->property(kTip).toString();
-    const QString whole = action->property(kWholeDetail).toString();
-    if (tip.isEmpty() && detail != whole) {
-        tip = whole;
+    action->setText(title);
+    const QString own_tip = action->property(kTip).toString();
+    if (!own_tip.isEmpty()) {
+        tip << own_tip;
     }
-    action->setToolTip(tip);
+    action->setToolTip(tip.join(QLatin1Char('\n')));
     if (!tip.isEmpty()) {
         menu->setToolTipsVisible(true);
     }
@@ -91,73 +135,93 @@ void Label(QMenu* menu, QAction* action, const QString& detail) {
 
 void Show(QMenu* menu, QAction* action, const MenuEntry& entry) {
     action->setProperty(kTitle, Title(entry));
+    action->setProperty(kPlainTitle, detail::FromText(entry.text));
+    action->setProperty(kHasMnemonic, entry.mnemonic != '\0');
     action->setProperty(kWholeDetail, detail::FromText(entry.detail));
     action->setProperty(kKeys, detail::FromText(entry.keys));
     action->setProperty(kTip, detail::FromText(entry.tip));
     action->setEnabled(entry.enabled);
-    Label(menu, action, detail::FromText(entry.detail));
+    Label(menu, action, {});
     action->setIcon(entry.chip ? Chip(menu, *entry.chip) : QIcon());
 }
 
-int WidthLimit(const QMenu* menu) {
-    const int narrow = menu->fontMetrics().averageCharWidth() * kMenuCharacters;
+// The width of the part of the screen the menu's popups may take; kWhole where no window is open.
+int AreaWidth() {
     const QWidget* window = detail::CurrentWindow();
-    return window == nullptr ? narrow : std::min(narrow, detail::PopupArea(window).width());
+    return window == nullptr ? kWhole : detail::PopupArea(window).width();
 }
 
-// Shows every detail of the menu cut to `room` pixels, its keys after it.
-void CutDetails(QMenu* menu, int room) {
-    const QFontMetrics metrics = menu->fontMetrics();
+void LabelAll(QMenu* menu, Rooms rooms) {
     for (QAction* action : menu->actions()) {
-        const QString whole = action->property(kWholeDetail).toString();
-        if (whole.isEmpty()) {
-            continue;
+        if (action->property(kProgramEntry).toBool()) {
+            Label(menu, action, rooms);
         }
-        const QString keys = action->property(kKeys).toString();
-        const int keys_width =
-            keys.isEmpty() ? 0 : metrics.horizontalAdvance(QStringLiteral(" · ") + keys);
-        Label(menu, action,
-              metrics.elidedText(whole, Qt::ElideMiddle, std::max(room - keys_width, 0)));
     }
 }
 
-// Cuts the middle out of the entries' details, all to one width, the widest that keeps the menu
-// no wider than WidthLimit; where none does, to the shortest they are cut to. A menu is as wide
-// as its widest entry and its widest detail side by side, so the width is first cut by what the
-// menu is too wide; where a style makes it otherwise, the width is then found by trying.
+// The widest room from `shortest` to `widest` with which `labelled` keeps the menu no wider than
+// `limit`, and `shortest` where none does; the menu is left labelled with it. A menu is as wide
+// as its widest entry and its widest detail side by side, so the room is first cut by what the
+// menu is too wide; where a style makes it otherwise, the room is then found by trying.
+template <class Labelled>
+int WidestRoom(QMenu* menu, int shortest, int widest, int limit, Labelled labelled) {
+    const auto fits = [&](int room) {
+        labelled(room);
+        return menu->sizeHint().width() <= limit;
+    };
+    const int first = widest - (menu->sizeHint().width() - limit);
+    if (first > shortest && fits(first)) {
+        return first;
+    }
+    int low = shortest;
+    int high = std::min(widest, std::max(first, shortest));
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        if (fits(middle)) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    labelled(low);
+    return low;
+}
+
+// Keeps the menu narrow where it can: no wider than kMenuCharacters by cutting the middles out of
+// its entries' details, all to one width, and where the menu is still wider than the area its
+// popups may take, out of their texts too. A text such as a panel's fault is what the entry is
+// about, so only the screen's edge cuts it.
 void Narrow(QMenu* menu) {
-    const int limit = WidthLimit(menu);
-    const int excess = menu->sizeHint().width() - limit;
-    if (excess <= 0) {
+    const int area = AreaWidth();
+    const int narrow = std::min(menu->fontMetrics().averageCharWidth() * kMenuCharacters, area);
+    if (menu->sizeHint().width() <= narrow) {
         return;
     }
     const QFontMetrics metrics = menu->fontMetrics();
-    int fits = metrics.averageCharWidth() * kDetailCharacters;
-    int too_wide = 0;
+    const int shortest = metrics.averageCharWidth() * kDetailCharacters;
+    int widest_detail = 0;
+    int widest_title = 0;
     for (const QAction* action : menu->actions()) {
-        if (!action->property(kWholeDetail).toString().isEmpty()) {
-            const QString shown = action->text().section(QLatin1Char('\t'), 1);
-            too_wide = std::max(too_wide, metrics.horizontalAdvance(QString(shown).replace(
-                                              QStringLiteral("&&"), QStringLiteral("&"))));
+        if (action->property(kProgramEntry).toBool()) {
+            const QString keys = action->property(kKeys).toString();
+            widest_detail = std::max(
+                widest_detail, metrics.horizontalAdvance(action->property(kWholeDetail).toString() +
+                                                         QStringLiteral(" · ") + keys));
+            widest_title = std::max(
+                widest_title, metrics.horizontalAdvance(action->property(kPlainTitle).toString()));
         }
     }
-    if (too_wide - excess > fits) {
-        CutDetails(menu, too_wide - excess);
-        if (menu->sizeHint().width() <= limit) {
-            return;
-        }
-        too_wide -= excess;
+    Rooms rooms;
+    if (widest_detail > shortest) {
+        rooms.detail = WidestRoom(menu, shortest, widest_detail, narrow, [&](int room) {
+            LabelAll(menu, {kWhole, room});
+        });
     }
-    while (too_wide - fits > 1) {
-        const int middle = (fits + too_wide) / 2;
-        CutDetails(menu, middle);
-        if (menu->sizeHint().width() <= limit) {
-            fits = middle;
-        } else {
-            too_wide = middle;
-        }
+    if (menu->sizeHint().width() > area && widest_title > shortest) {
+        WidestRoom(menu, shortest, widest_title, area, [&](int room) {
+            LabelAll(menu, {room, rooms.detail});
+        });
     }
-    CutDetails(menu, fits);
 }
 
 void UpdateIn(QMenu* menu, const MenuEntry& entry) {
