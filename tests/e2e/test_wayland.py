@@ -198,6 +198,17 @@ class PopupsOnTheOutput(WaylandCase):
                 # Its twelve entries, at least as tall as the smallest font's.
                 self.assertGreater(copy_as[3], 12 * 14, f"Copy as of {where}")
                 self.window.key("Escape")
+                # "If the panel shows…", the entry above, chosen first: once the frame that
+                # Copy as's outline hid shows again, only the submenu is new on the output.
+                chosen = wayland.chosen_entry(wayland.output_picture(self.session))
+                self.window.key("Up")
+                desktop.wait_until("If the panel shows… chosen", lambda: (
+                    wayland.chosen_entry(wayland.output_picture(self.session)) != chosen))
+                faults = self.open_menu(lambda: self.window.key("Right", "Down", "Down"))
+                self.assertWhole(faults, f"If the panel shows… of {where}")
+                # Its six entries for the grey the window starts with.
+                self.assertGreater(faults[3], 6 * 14, f"If the panel shows… of {where}")
+                self.window.key("Escape")
             self.window.key("Escape")
             desktop.wait_until("the menus to close", lambda: wayland.no_new_menu(
                 pristine, wayland.output_picture(self.session)))

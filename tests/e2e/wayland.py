@@ -185,6 +185,11 @@ class FakePortal:
 # too; a menu's frame has many more.
 MENU_FRAME = (0x95, 0x95, 0x95)
 _LEAST_FRAME = 40
+# The outline of the chosen entry, which the style draws over the menu's frame at its sides: in a
+# short menu opened from the keyboard it hides more of a side than a stray pixel would.
+MENU_CHOSEN_OUTLINE = (38, 112, 158)
+# The chosen entry's face.
+MENU_CHOSEN = (48, 140, 198)
 
 
 def output_picture(session):
@@ -220,7 +225,8 @@ def new_menu(before, after):
         return None
     xs = [index % OUTPUT_WIDTH for index in new]
     ys = [index // OUTPUT_WIDTH for index in new]
-    return _framed(frame, min(xs), min(ys), max(xs), max(ys))
+    return _framed(frame | _pixels_of(after, MENU_CHOSEN_OUTLINE), min(xs), min(ys), max(xs),
+                   max(ys))
 
 
 def _framed(frame, left, top, right, bottom):
@@ -244,6 +250,12 @@ def _framed(frame, left, top, right, bottom):
         found.append(near[0] if wanted in (top, left) else near[-1])
     top, bottom, left, right = found
     return left, top, right - left + 1, bottom - top + 1
+
+
+def chosen_entry(picture):
+    """The pixels of the chosen entry's highlight on the output, which the text cursor's blinking
+    leaves as they are."""
+    return _pixels_of(picture, MENU_CHOSEN)
 
 
 def new_menu_frame(before, after):
