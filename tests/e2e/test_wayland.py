@@ -55,13 +55,17 @@ class WaylandCase(WindowTestCase):
         corner_y = 0 if middle_y > wayland.OUTPUT_HEIGHT // 2 else wayland.OUTPUT_HEIGHT - 1
         self.window.glide_pointer(corner_x - self.window.x, corner_y - self.window.y)
 
-    def open_menu(self, opening):
+    def open_menu(self, opening, shown=None):
         """Opens a menu by `opening` and gives where it stands on the output, (x, y, width,
-        height), once it shows whole there."""
+        height), once it shows whole there; `shown` runs once it begins to show."""
         self.pointer_off_the_window()
         before = wayland.output_picture(self.session)
         opening()
         self.pointer_off_the_window()
+        if shown is not None:
+            desktop.wait_until("a menu to show on the output", lambda: not wayland.no_new_menu(
+                before, wayland.output_picture(self.session)))
+            shown()
         last = []
 
         def whole():
@@ -74,6 +78,27 @@ class WaylandCase(WindowTestCase):
             found = wayland.new_menu_frame(before, last[0])
             raise desktop.DesktopError(f"no menu shows whole on the output; the new frame "
                                        f"pixels span {found}") from None
+
+    def open_submenu(self, *then):
+        """Opens the chosen entry's submenu with Right, held down until the submenu shows, then
+        presses `then`; gives where the submenu stands once whole. Weston takes a menu opened by a
+        key only while that key's release has not come before the program's request for it, so a
+        quick key opens it only now and then."""
+        held = []
+
+        def press():
+            self.window._await_focus()
+            self.session.run(["xdotool", "keydown", "Right"])
+            held.append("Right")
+
+        def release():
+            while held:
+                self.session.run(["xdotool", "keyup", held.pop()])
+
+        try:
+            return self.open_menu(press, shown=lambda: (release(), self.window.key(*then)))
+        finally:
+            release()
 
     def open_swatch_menu(self):
         x, y = self.MENU_CLICK
@@ -192,8 +217,8 @@ class PopupsOnTheOutput(WaylandCase):
             if control != "RedValue":
                 # "Copy as" is every program menu's last entry, reached by Up; the entry shown
                 # chosen goes to the middle, where it covers no frame.
-                copy_as = self.open_menu(lambda: self.window.key(
-                    "Up", "Right", "Down", "Down", "Down", "Down", "Down"))
+                self.window.key("Up")
+                copy_as = self.open_submenu("Down", "Down", "Down", "Down", "Down")
                 self.assertWhole(copy_as, f"Copy as of {where}")
                 # Its twelve entries, at least as tall as the smallest font's.
                 self.assertGreater(copy_as[3], 12 * 14, f"Copy as of {where}")
@@ -204,7 +229,7 @@ class PopupsOnTheOutput(WaylandCase):
                 self.window.key("Up")
                 desktop.wait_until("If the panel shows… chosen", lambda: (
                     wayland.chosen_entry(wayland.output_picture(self.session)) != chosen))
-                faults = self.open_menu(lambda: self.window.key("Right", "Down", "Down"))
+                faults = self.open_submenu("Down", "Down")
                 self.assertWhole(faults, f"If the panel shows… of {where}")
                 # Its six entries for the grey the window starts with.
                 self.assertGreater(faults[3], 6 * 14, f"If the panel shows… of {where}")
