@@ -132,8 +132,13 @@ public:
         while (in) {
             in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
             std::string_view data(chunk.data(), static_cast<std::size_t>(in.gcount()));
-            for (std::size_t end = data.find('\n'); end != std::string_view::npos;
-                 end = data.find('\n')) {
+            for (std::size_t end = data.find('\n'); end != std::string_view::npos;) {
+                const std::string_view rest = data.substr(end + 1);
+                const std::size_t next = rest.find('\n');
+                // What the next line's name needs is fetched while this line is converted.
+                if (next != std::string_view::npos) {
+                    m_output.Foresee(rest.substr(0, next));
+                }
                 if (pending.empty()) {
                     ConvertLine(data.substr(0, end));
                 } else {
@@ -141,7 +146,8 @@ public:
                     ConvertLine(pending);
                     pending.clear();
                 }
-                data.remove_prefix(end + 1);
+                data = rest;
+                end = next;
             }
             pending.append(data);
         }

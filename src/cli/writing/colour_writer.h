@@ -38,6 +38,10 @@ public:
     virtual std::optional<std::string> Add(const model::ColourState& colour, std::string_view name,
                                            bool written, const Place& place) = 0;
 
+    // The line after the one being read, as a hint: a layout that looks names up can fetch what
+    // that line's name needs while this line is read. It changes nothing that is written.
+    virtual void Foresee(std::string_view /*line*/) {}
+
     // A GIMP palette's name and columns, as its header says them, for a layout that writes them.
     virtual void SetPaletteHeader(std::string_view /*name*/,
                                   std::optional<std::int32_t> /*columns*/) {}

@@ -1,10 +1,12 @@
 #include "cli/writing/define_names.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "cli/writing/held_output.h"
@@ -23,6 +25,7 @@ constexpr std::size_t kMostBatches = 255;
 constexpr std::size_t kBlock = 4096;
 constexpr std::size_t kRecordHead = 32;
 constexpr std::size_t kWritePiece = std::size_t{1} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 std::uint64_t Mixed(std::uint64_t value) {
     value ^= value >> 33;
@@ -58,6 +61,11 @@ std::size_t MarkHome(std::uint64_t hash, std::size_t slots) {
 DefineNames::Mark MarkOf(std::uint64_t hash, std::size_t batch) {
     return {static_cast<std::uint8_t>(hash), static_cast<std::uint8_t>(hash >> 8),
             static_cast<std::uint8_t>(batch + 1)};
+}
+
+// The slot of the names in memory where a hash starts looking; `slots` is a power of two.
+std::size_t HeldHome(std::uint64_t hash, std::size_t slots) {
+    return static_cast<std::size_t>(hash >> 20) & (slots - 1);
 }
 
 std::uint64_t WordAt(const char* at) {
@@ -184,6 +192,16 @@ void DefineNames::Take(std::string_view name, const NameOwner& owner,
     TakeWritten(name, HashOf(name), owner);
 }
 
+void DefineNames::Foresee(std::string_view name) const {
+    const std::uint64_t hash = HashOf(name);
+    if (!m_marks.empty()) {
+        __builtin_prefetch(&m_marks[MarkHome(hash, m_marks.size())]);
+    }
+    if (!m_held_slots.empty()) {
+        __builtin_prefetch(&m_held_slots[HeldHome(hash, m_held_slots.size())]);
+    }
+}
+
 std::optional<NameOwner> DefineNames::FindWritten(std::string_view name, std::uint64_t hash) {
     // Both tables are far larger than a cache: their two misses are waited for at once.
     if (!m_marks.empty()) {
@@ -242,8 +260,7 @@ void DefineNames::TakeWritten(std::string_view name, std::uint64_t hash, const N
 // The slot that holds `name`, or the empty slot where it belongs.
 std::size_t DefineNames::HeldSlot(std::string_view name, std::uint64_t hash) const {
     const std::size_t mask = m_held_slots.size() - 1;
-    for (std::size_t slot = static_cast<std::size_t>(hash >> 20) & mask;;
-         slot = (slot + 1) & mask) {
+    for (std::size_t slot = HeldHome(hash, m_held_slots.size());; slot = (slot + 1) & mask) {
         const std::uint64_t entry = m_held_slots[slot];
         if (entry == 0) {
             return slot;
@@ -263,7 +280,7 @@ void DefineNames::GrowHeldSlots() {
     std::vector<std::uint64_t> slots(std::max<std::size_t>(1024, m_held_slots.size() * 2), 0);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t index = 0; index < m_held.size(); ++index) {
-        std::size_t slot = static_cast<std::size_t>(m_held[index].hash >> 20) & mask;
+        std::size_t slot = HeldHome(m_held[index].hash, slots.size());
         while (slots[slot] != 0) {
             slot = (slot + 1) & mask;
         }
@@ -340,8 +357,7 @@ void DefineNames::PutAway() {
 // A larger table of marks, made anew from the hashes of the batches before `batches`, read back
 // from the file: the old table goes first, so that the two are never in memory together.
 void DefineNames::MakeMarks(std::size_t slots, std::size_t batches) {
-    m_marks = {};
-    m_marks.assign(slots, Mark{});
+    m_marks.Reset(slots);
     constexpr std::uint64_t kHashesRead = kWritePiece / 8;
     for (std::size_t number = 0; number < batches; ++number) {
         const Batch& batch = m_batches[number];
@@ -353,6 +369,37 @@ void DefineNames::MakeMarks(std::size_t slots, std::size_t batches) {
             }
         }
     }
+}
+
+// Mapped afresh, so the slots start as zeros, empty; aligned to a huge page, which the system
+// then backs the table with where it can.
+void DefineNames::MarkTable::Reset(std::size_t slots) {
+    Free();
+    const std::size_t bytes = slots * sizeof(Mark);
+    const std::size_t mapped = bytes + kHugePage;
+    void* map = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    char* const start = static_cast<char*>(map);
+    const std::size_t lead =
+        (kHugePage - reinterpret_cast<std::uintptr_t>(start) % kHugePage) % kHugePage;
+    if (lead > 0) {
+        ::munmap(start, lead);
+    }
+    m_slots = reinterpret_cast<Mark*>(start + lead);
+    m_mapped = mapped - lead;
+    m_size = slots;
+    ::madvise(m_slots, m_mapped, MADV_HUGEPAGE);
+}
+
+void DefineNames::MarkTable::Free() {
+    if (m_slots != nullptr) {
+        ::munmap(m_slots, m_mapped);
+    }
+    m_slots = nullptr;
+    m_size = 0;
+    m_mapped = 0;
 }
 
 void DefineNames::AddMark(std::uint64_t hash, std::size_t batch) {

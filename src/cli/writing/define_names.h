@@ -60,10 +60,39 @@ public:
     void Take(std::string_view name, const NameOwner& owner,
               std::optional<std::uint32_t> digits = std::nullopt);
 
+    // Fetches the slots where a look for `name` starts, so that a look soon after does not wait
+    // for memory.
+    void Foresee(std::string_view name) const;
+
     // 16 bits of a name's hash, and the batch that holds it + 1.
     using Mark = std::array<std::uint8_t, 3>;
 
 private:
+    // The marks, in memory of their own that the system may back with huge pages: the table
+    // grows past what the processor's page cache covers, and a look anywhere in it then costs no
+    // walk of the page tables.
+    class MarkTable {
+    public:
+        MarkTable() = default;
+        ~MarkTable() { Free(); }
+        MarkTable(const MarkTable&) = delete;
+        MarkTable& operator=(const MarkTable&) = delete;
+
+        // Lets the old slots go first, then makes `slots` empty ones.
+        void Reset(std::size_t slots);
+        bool empty() const { return m_size == 0; }
+        std::size_t size() const { return m_size; }
+        Mark& operator[](std::size_t slot) { return m_slots[slot]; }
+        const Mark& operator[](std::size_t slot) const { return m_slots[slot]; }
+
+    private:
+        void Free();
+
+        Mark* m_slots = nullptr;
+        std::size_t m_size = 0;
+        std::size_t m_mapped = 0;  // bytes
+    };
+
     // A name in memory, or a record of the file: its hash, its owner, and where its text is.
     struct Held {
         std::uint64_t hash;
@@ -114,7 +143,7 @@ private:
     std::vector<Batch> m_batches;
     std::uint64_t m_marked = 0;  // the names in the file
     // Of each name in the file, 16 bits of its hash and its batch + 1; 0 for an empty slot.
-    std::vector<Mark> m_marks;
+    MarkTable m_marks;
     std::string m_read;   // what was last read from the file
     std::string m_write;  // what is being written to it
 };

@@ -69,6 +69,9 @@ std::string PlaceText(std::uint64_t number) {
 // again, which finds the same: every number below a base's next is taken.
 constexpr std::size_t kNumberedBases = 4096;
 
+// Longer written names are rare, and not worth the hint's copy.
+constexpr std::size_t kForeseenName = 64;
+
 // The form names of a JSON object, each with what comes before its value.
 constexpr std::array<std::string_view, model::kColourForms.size()> kJsonKeys = [] {
     std::array<std::string_view, model::kColourForms.size()> keys{};
@@ -105,7 +108,9 @@ Output::Output(OutputOptions options, Destination& destination)
                   ? static_cast<Sink*>(&destination)
                   : &m_text),
       m_names(m_options.prefix),
-      m_plain_prefix(IsPlainCName(m_options.prefix)) {
+      m_plain_prefix(IsPlainCName(m_options.prefix)),
+      m_defines(m_options.layout == Layout::CHeader || IsPaletteArray() ||
+                (m_options.layout == Layout::OneForm && m_options.form == ColourForm::CConstant)) {
     switch (m_options.layout) {
         case Layout::Table: {
             std::vector<std::string_view> heading = {"name"};
@@ -208,6 +213,31 @@ std::optional<std::string> Output::Add(const ColourState& colour, std::string_vi
     }
     ++m_count;
     return std::nullopt;
+}
+
+// Most written names are C names as they stand, so the prefix and the text before "=" are
+// likely the name that the line will look for.
+void Output::Foresee(std::string_view line) {
+    if (!m_defines) {
+        return;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return;
+    }
+    std::string_view name = line.substr(0, equals);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) {
+        name.remove_prefix(1);
+    }
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) {
+        name.remove_suffix(1);
+    }
+    if (name.empty() || name.size() > kForeseenName) {
+        return;
+    }
+    m_foreseen.assign(m_options.prefix);
+    m_foreseen.append(name);
+    m_names.Foresee(m_foreseen);
 }
 
 bool Output::IsHeaderOwnName(std::string_view identifier) const {

@@ -60,6 +60,8 @@ public:
     std::optional<std::string> Add(const model::ColourState& colour, std::string_view name,
                                    bool written, const Place& place) override;
 
+    void Foresee(std::string_view line) override;
+
     void SetPaletteHeader(std::string_view name, std::optional<std::int32_t> columns) override;
 
     bool Finish() override;
@@ -98,6 +100,7 @@ private:
     std::string m_entry_macro;  // palette-lvgl: the macro of an entry
     DefineNames m_names;
     bool m_plain_prefix;  // the prefix and any six hex digits are a C name as they stand
+    bool m_defines;       // the layout writes a #define per colour
     std::unordered_map<std::string, std::uint64_t> m_next_numbers;  // of numbered names
     std::uint64_t m_count = 0;
     std::optional<AlignedTable> m_table;
@@ -105,6 +108,7 @@ private:
     std::int32_t m_palette_columns = 0;          // gpl
     bool m_gpl_header_written = false;
     std::string m_identifier;  // the C name of the colour being added
+    std::string m_foreseen;    // the C name that the next line's written name likely makes
     std::string m_cell;        // a table cell being made
     std::string m_name;        // a name as shown, or as a CSV field
 };
