@@ -13,7 +13,8 @@ itself, Qt, the contract's headers (toolkit/*.h) and the rooms below it:
     lifecycle.cpp and testing.cpp <- every room
 
 Nothing outside toolkit/qt/ includes any of it, except that tests and benchmarks include the
-tests' reach into the widgets, toolkit/qt/testing.h.
+tests' reach into the widgets, toolkit/qt/testing.h. No two headers in src/ share a file name, so
+that a name alone tells which one an include or a reader means.
 
 Usage: python3 tools/check_layers.py [ROOT]
 """
@@ -140,14 +141,25 @@ def link_breaches(root):
                     yield f"{path.relative_to(root)}: {target} links kivo::{library}"
 
 
+def header_name_clashes(root):
+    headers = {}
+    for path in sorted((root / "src").glob("**/*.h")):
+        headers.setdefault(path.name, []).append(str(path.relative_to(root)))
+    for name, paths in headers.items():
+        if len(paths) > 1:
+            yield f"{name}: one name for {len(paths)} headers: {', '.join(paths)}"
+
+
 def main(argv):
     root = pathlib.Path(argv[1] if len(argv) > 1 else pathlib.Path(__file__).parent.parent)
-    breaches = list(include_breaches(root)) + list(link_breaches(root))
+    breaches = (list(include_breaches(root)) + list(link_breaches(root)) +
+                list(header_name_clashes(root)))
     for breach in breaches:
         print(breach)
     if breaches:
         return 1
-    print("every include and link in src/ points down the layers and the toolkit's rooms")
+    print("every include and link in src/ points down the layers and the toolkit's rooms, "
+          "and every header's name is its own")
     return 0
 
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "text/number_text.h"
-#include "toolkit/command_line.h"
+#include "toolkit/toolkit_options.h"
 #include "ui/colour_chooser.h"
 
 namespace kivo::ui {

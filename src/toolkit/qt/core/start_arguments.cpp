@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/command_line.h"
+#include "toolkit/toolkit_options.h"
 
 namespace kivo::toolkit {
 namespace {
