@@ -555,6 +555,15 @@ TEST(KivoColour, RefusesTwoColoursUnderOneName) {
          {"--format", "c-header", "--prefix", "colour_", "table = #000001"},
          "kivo-colour: argument 1: colour_table is the header's own name; give the colour "
          "another name or --prefix\n"},
+        {"lvgl-s-type",
+         {"--format", "palette-lvgl", "--prefix", "", "Sky = #87CEEB", "lv_color32_t = #102030"},
+         "kivo-colour: argument 2: lv_color32_t begins as LVGL's own names do (lv_, LV_, LVGL_), "
+         "and lvgl.h comes before this header; give the colour another name or --prefix\n"},
+        {"lvgl-s-macros-through-the-prefix",
+         {"--format", "palette-lvgl", "--prefix", "LV_", "COLOR_DEPTH = #102030"},
+         "kivo-colour: argument 1: LV_COLOR_DEPTH begins as LVGL's own names do (lv_, LV_, "
+         "LVGL_), and lvgl.h comes before this header; give the colour another name or "
+         "--prefix\n"},
     };
     for (const Clash& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -565,6 +574,8 @@ TEST(KivoColour, RefusesTwoColoursUnderOneName) {
     }
     EXPECT_EQ(RunWith({"--format", "css", "#000001", "#000001"}).code, 0)
         << "only C names must differ";
+    EXPECT_EQ(RunWith({"--format", "palette", "--prefix", "LV_", "RED = #FF0000"}).code, 0)
+        << "only a palette of LVGL's entries comes after lvgl.h";
 }
 
 // Far more names than the table starts with: every earlier name is still found.

@@ -297,6 +297,15 @@ std::optional<std::string> Output::FreeName(std::string_view name, bool written,
     }
 }
 
+// A palette of LVGL's entries comes after lvgl.h, and LVGL keeps these beginnings for its own
+// types, functions and macros: a colour's macro of one of its names would break the header or
+// whatever uses that name after it.
+bool Output::IsLvglName(std::string_view identifier) const {
+    return m_options.layout == Layout::PaletteLvgl &&
+           (identifier.starts_with("lv_") || identifier.starts_with("LV_") ||
+            identifier.starts_with("LVGL_"));
+}
+
 std::optional<std::string> Output::AddDefine(std::uint32_t rgb, std::string_view name, bool written,
                                              const Place& place) {
     std::optional<std::uint32_t> digits;
@@ -306,6 +315,11 @@ std::optional<std::string> Output::AddDefine(std::uint32_t rgb, std::string_view
     MakeIdentifier(rgb, name);
     if (IsHeaderOwnName(m_identifier)) {
         return m_identifier + " is the header's own name; give the colour another name or --prefix";
+    }
+    if (IsLvglName(m_identifier)) {
+        return m_identifier +
+               " begins as LVGL's own names do (lv_, LV_, LVGL_), and lvgl.h comes before this "
+               "header; give the colour another name or --prefix";
     }
     const std::size_t size = m_identifier.size();
     if (std::optional<std::string> refusal = FreeName(name, written, digits)) {

@@ -77,6 +77,7 @@ private:
                                         std::optional<std::uint32_t> digits);
     void MakeIdentifier(std::uint32_t rgb, std::string_view name);
     bool IsHeaderOwnName(std::string_view identifier) const;
+    bool IsLvglName(std::string_view identifier) const;
     bool IsPaletteArray() const;
     std::string_view FormCell(model::ColourForm form, std::uint32_t rgb, std::string_view name);
     void AddTableRow(std::uint32_t rgb, std::string_view name);
