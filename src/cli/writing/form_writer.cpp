@@ -1,14 +1,12 @@
 #include "cli/writing/form_writer.h"
 
-#include <array>
 #include <cstring>
 
 #include "model/encodings.h"
+#include "text/number_text.h"
 
 namespace kivo::cli {
 namespace {
-
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 // v * top / 255 to the nearest step.
 std::uint32_t RoundedStep(std::uint32_t value, std::uint32_t top) {
@@ -18,7 +16,7 @@ std::uint32_t RoundedStep(std::uint32_t value, std::uint32_t top) {
 char* PutPrefixedHex(char* at, std::uint32_t value, int digits) {
     *at++ = '0';
     *at++ = 'x';
-    return PutHex(at, value, digits);
+    return text::PutHexDigits(at, value, digits);
 }
 
 }  // namespace
@@ -55,42 +53,6 @@ std::uint8_t Code332Of(std::uint32_t rgb) {
                                      BlueOf(rgb) >> 6);
 }
 
-char* PutHex(char* at, std::uint32_t value, int digits) {
-    for (int i = digits - 1; i >= 0; --i) {
-        at[i] = kHexDigits[value & 0xFu];
-        value >>= 4;
-    }
-    return at + digits;
-}
-
-char* PutDecimal(char* at, std::uint64_t value) {
-    if (value < 10) {
-        *at = static_cast<char>('0' + value);
-        return at + 1;
-    }
-    if (value < 1000) {
-        const auto hundreds = static_cast<char>(value / 100);
-        const auto tens = static_cast<char>(value / 10 % 10);
-        const auto ones = static_cast<char>(value % 10);
-        if (hundreds != 0) {
-            *at++ = static_cast<char>('0' + hundreds);
-        }
-        *at++ = static_cast<char>('0' + tens);
-        *at++ = static_cast<char>('0' + ones);
-        return at;
-    }
-    std::array<char, 20> digits{};
-    std::size_t count = 0;
-    while (value > 0) {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-    while (count > 0) {
-        *at++ = digits[--count];
-    }
-    return at;
-}
-
 char* PutText(char* at, std::string_view text) {
     if (!text.empty()) {
         std::memcpy(at, text.data(), text.size());
@@ -99,11 +61,11 @@ char* PutText(char* at, std::string_view text) {
 }
 
 char* PutChannels(char* at, std::uint32_t rgb) {
-    at = PutDecimal(at, RedOf(rgb));
+    at = text::PutDecimal(at, RedOf(rgb));
     at = PutText(at, ", ");
-    at = PutDecimal(at, GreenOf(rgb));
+    at = text::PutDecimal(at, GreenOf(rgb));
     at = PutText(at, ", ");
-    return PutDecimal(at, BlueOf(rgb));
+    return text::PutDecimal(at, BlueOf(rgb));
 }
 
 char* PutForm(char* at, model::ColourForm form, std::uint32_t rgb) {
@@ -118,12 +80,12 @@ char* PutForm(char* at, model::ColourForm form, std::uint32_t rgb) {
         case ColourForm::Bgr565:
             return PutPrefixedHex(at, Code565Of(rgb, {.bgr = true}), 4);
         case ColourForm::Rgb565Decimal:
-            return PutDecimal(at, Code565Of(rgb));
+            return text::PutDecimal(at, Code565Of(rgb));
         case ColourForm::Rgb888:
             return PutPrefixedHex(at, rgb, 6);
         case ColourForm::Css:
             *at++ = '#';
-            return PutHex(at, rgb, 6);
+            return text::PutHexDigits(at, rgb, 6);
         case ColourForm::TftEspi:
             at = PutText(at, "tft.color565(");
             at = PutChannels(at, rgb);

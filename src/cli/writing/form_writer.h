@@ -36,12 +36,6 @@ inline std::uint32_t BlueOf(std::uint32_t rgb) {
 std::uint16_t Code565Of(std::uint32_t rgb, model::Code565Options options = {});
 std::uint8_t Code332Of(std::uint32_t rgb);
 
-// Exactly `digits` upper-case hex digits of `value`.
-char* PutHex(char* at, std::uint32_t value, int digits);
-
-// The decimal digits of `value`, without leading zeros.
-char* PutDecimal(char* at, std::uint64_t value);
-
 char* PutText(char* at, std::string_view text);
 
 // "200, 100, 50".

@@ -251,7 +251,7 @@ void Output::MakeIdentifier(std::uint32_t rgb, std::string_view name) {
     m_identifier.assign(m_options.prefix);
     if (name.empty()) {
         m_identifier.resize(m_identifier.size() + 6);
-        PutHex(m_identifier.data() + m_identifier.size() - 6, rgb, 6);
+        text::PutHexDigits(m_identifier.data() + m_identifier.size() - 6, rgb, 6);
         if (m_plain_prefix) {
             return;  // no reserved word ends in six upper-case hex digits
         }
@@ -385,7 +385,7 @@ void Output::AddCsvRow(std::uint32_t rgb, std::string_view name) {
     at = PutText(at, field);
     for (const std::uint32_t channel : {RedOf(rgb), GreenOf(rgb), BlueOf(rgb)}) {
         *at++ = ',';
-        at = PutDecimal(at, channel);
+        at = text::PutDecimal(at, channel);
     }
     for (const model::FormNames& names : kColourForms) {
         *at++ = ',';
@@ -413,11 +413,11 @@ void Output::AddJsonObject(std::uint32_t rgb, std::string_view name) {
     at = PutText(at, m_count == 0 ? "[\n  {\"name\": " : ",\n  {\"name\": ");
     at = name.empty() ? PutText(at, "null") : PutJsonString(at, name);
     at = PutText(at, ", \"red\": ");
-    at = PutDecimal(at, RedOf(rgb));
+    at = text::PutDecimal(at, RedOf(rgb));
     at = PutText(at, ", \"green\": ");
-    at = PutDecimal(at, GreenOf(rgb));
+    at = text::PutDecimal(at, GreenOf(rgb));
     at = PutText(at, ", \"blue\": ");
-    at = PutDecimal(at, BlueOf(rgb));
+    at = text::PutDecimal(at, BlueOf(rgb));
     for (const model::FormNames& names : kColourForms) {
         at = PutText(at, kJsonKeys[static_cast<std::size_t>(names.form)]);
         if (names.form == ColourForm::Rgb565Decimal) {
@@ -523,7 +523,7 @@ void Output::AddPaletteFileEntry(std::uint32_t rgb, std::string_view name) {
             char* at = m_lines->Room(shown.size() + 16);
             for (const std::uint32_t channel : {RedOf(entry), GreenOf(entry), BlueOf(entry)}) {
                 at = std::fill_n(at, channel < 10 ? 2 : channel < 100 ? 1 : 0, ' ');
-                at = PutDecimal(at, channel);
+                at = text::PutDecimal(at, channel);
                 *at++ = ' ';
             }
             at[-1] = '\t';
@@ -533,18 +533,18 @@ void Output::AddPaletteFileEntry(std::uint32_t rgb, std::string_view name) {
             break;
         }
         case Layout::Jasc: {
-            char* at = PutDecimal(m_lines->Room(16), RedOf(entry));
+            char* at = text::PutDecimal(m_lines->Room(16), RedOf(entry));
             *at++ = ' ';
-            at = PutDecimal(at, GreenOf(entry));
+            at = text::PutDecimal(at, GreenOf(entry));
             *at++ = ' ';
-            at = PutDecimal(at, BlueOf(entry));
+            at = text::PutDecimal(at, BlueOf(entry));
             m_lines->Took(PutText(at, "\r\n"));
             break;
         }
         default: {
             // As palette sites publish them: lower-case digits, no "#".
             char* start = m_lines->Room(7);
-            char* at = PutHex(start, entry, 6);
+            char* at = text::PutHexDigits(start, entry, 6);
             std::transform(start, at, start, text::AsciiLower);
             *at++ = '\n';
             m_lines->Took(at);
@@ -558,7 +558,7 @@ void Output::AddPaletteEntry(std::uint32_t rgb, std::string_view identifier) {
     char* at = PutText(m_lines->Room(identifier.size() + 32), "#define ");
     at = PutText(at, identifier);
     *at++ = ' ';
-    at = PutDecimal(at, m_count);
+    at = text::PutDecimal(at, m_count);
     *at++ = '\n';
     m_lines->Took(at);
     at = PutText(m_array.Room(identifier.size() + m_entry_macro.size() + 64), "    ");
@@ -567,20 +567,20 @@ void Output::AddPaletteEntry(std::uint32_t rgb, std::string_view identifier) {
             // lv_color32_t holds blue, green, red and alpha, in this order.
             at = PutText(at, m_entry_macro);
             at = PutText(at, "(0x");
-            at = PutHex(at, BlueOf(rgb), 2);
+            at = text::PutHexDigits(at, BlueOf(rgb), 2);
             at = PutText(at, ", 0x");
-            at = PutHex(at, GreenOf(rgb), 2);
+            at = text::PutHexDigits(at, GreenOf(rgb), 2);
             at = PutText(at, ", 0x");
-            at = PutHex(at, RedOf(rgb), 2);
+            at = text::PutHexDigits(at, RedOf(rgb), 2);
             *at++ = ')';
             break;
         case Layout::Palette332:
             at = PutText(at, "0x");
-            at = PutHex(at, Code332Of(rgb), 2);
+            at = text::PutHexDigits(at, Code332Of(rgb), 2);
             break;
         default:
             at = PutText(at, "0x");
-            at = PutHex(at, Code565Of(rgb, m_options.code565), 4);
+            at = text::PutHexDigits(at, Code565Of(rgb, m_options.code565), 4);
             break;
     }
     at = PutText(at, ", /* ");
