@@ -78,8 +78,9 @@ check-format:
 format:
 	git ls-files -- '*.cpp' '*.h' | xargs clang-format -i
 
-# Every benchmark that bench/CMakeLists.txt registers, and bench/first_use.py; the other desktop
-# ones (bench/startup.py, bench/keystroke_latency.py) run against build/bench too.
+# Every benchmark that bench/CMakeLists.txt registers, with bench/first_use.py and
+# bench/huge_field.py; the other desktop ones (bench/startup.py, bench/keystroke_latency.py) run
+# against build/bench too.
 bench:
 	@tools/install-deps.sh build test
 	@echo "==> Configuring and building the benchmarks"

@@ -89,10 +89,11 @@ struct FaultyState {
     std::uint16_t code_to_send;  // CodeToSend of the group's code
 };
 
-// States that show the same colour for a code: four each for black and white, groups of two
-// for 4,512 other codes (0x7BEF looks alike with red and blue swapped, 0x00FF with its bytes
-// swapped and inverted), one for most. The states of a group can need different codes to send: for
-// 0x0001, bytes swapped needs 0x0100, bytes and red and blue swapped 0x0008.
+// States that show the same colour for a code: two groups of four for 16 codes (black, white,
+// 0x55AA ...), groups of two for 4,512 others (0x7BEF looks alike with red and blue swapped,
+// 0x00FF with its bytes swapped and inverted), one state a group for most. The states of a
+// group can need different codes to send: for 0x0001, bytes swapped needs 0x0100, bytes and red
+// and blue swapped 0x0008.
 struct FaultGroup {
     ColourState shown;         // PanelShows, the same for every state of the group
     std::uint16_t shown_code;  // ShownCode, likewise
