@@ -112,6 +112,8 @@ def include_breaches(root):
             if bracket == "<":
                 if QT_HEADER.match(name) and layer != "toolkit":
                     yield f"{where}: Qt outside the toolkit"
+                elif name.split("/")[0] in BELOW:
+                    yield f"{where}: the program's own headers are included in quotes"
                 continue
             target = name.split("/")[0] if "/" in name else None
             if target is None:
@@ -127,9 +129,10 @@ def include_breaches(root):
     for folder in ("tests", "bench"):
         for path in sources(root / folder):
             for bracket, name in includes(path):
-                if bracket == '"' and name.startswith(QT) and name != TESTS_REACH:
-                    yield (f"{path.relative_to(root)}: #include \"{name}\": tests reach the "
-                           f"toolkit's Qt side through {TESTS_REACH} alone")
+                if name.startswith(QT) and name != TESTS_REACH:
+                    closing = ">" if bracket == "<" else '"'
+                    yield (f"{path.relative_to(root)}: #include {bracket}{name}{closing}: "
+                           f"tests reach the toolkit's Qt side through {TESTS_REACH} alone")
 
 
 def link_breaches(root):
@@ -152,6 +155,9 @@ def header_name_clashes(root):
 
 def main(argv):
     root = pathlib.Path(argv[1] if len(argv) > 1 else pathlib.Path(__file__).parent.parent)
+    if not (root / "src").is_dir():
+        print(f"{root}: no src/ to check", file=sys.stderr)
+        return 2
     breaches = (list(include_breaches(root)) + list(link_breaches(root)) +
                 list(header_name_clashes(root)))
     for breach in breaches:

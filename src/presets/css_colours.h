@@ -1,5 +1,7 @@
 #pragma once
 
+// The named colours of CSS with their standard values, as data beside the preset table.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// What the converter hands each colour it reads to, and where in the input the colour stood.
+
 #include <cstdint>
 #include <optional>
 #include <string>
