@@ -13,6 +13,12 @@ function(kivo_test_timeout out seconds)
     set(${out} ${scaled} PARENT_SCOPE)
 endfunction()
 
+# The same for a test that is registered by hand: a script, a check or a replay.
+function(kivo_set_test_timeout name seconds)
+    kivo_test_timeout(timeout ${seconds})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
+endfunction()
+
 # A GoogleTest binary from one source file, linked to the libraries it tests.
 function(kivo_add_gtest name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
