@@ -197,6 +197,31 @@ TEST(KivoColourPaletteFiles, AreWrittenAsTheirProgramsWriteThem) {
               "GIMP Palette\nName: kivo-colour\nColumns: 0\n#\n200 100  50\tUntitled\n");
 }
 
+// An indexed palette's codes are made as every other 5-6-5 form's, and a size that an indexed
+// image cannot take is told beside the output, which is still written.
+TEST(KivoColourPaletteFiles, PaletteArraysFollowTheCodeOptionsAndTellTheirSize) {
+    const std::vector<std::string> colours = {"#C86432", "Sky = #87CEEB", "#102030"};
+    std::vector<std::string> args = {"--format", "palette", "--round",      "nearest",
+                                     "--order",  "bgr",     "--byte-order", "swapped"};
+    args.insert(args.end(), colours.begin(), colours.end());
+    const Result coded = RunWith(args);
+    EXPECT_NE(coded.out.find("    0x3833, /* COLOUR_C86432: RGB(200, 100, 50) */\n"
+                             "    0x70EE, /* COLOUR_Sky: RGB(135, 206, 235) */\n"
+                             "    0x0231, /* COLOUR_102030: RGB(16, 32, 48) */\n"),
+              std::string::npos)
+        << coded.out;
+    EXPECT_EQ(coded.err,
+              "kivo-colour: 3 colours: an indexed image's palette has 2, 4, 16 or 256\n");
+    EXPECT_EQ(coded.code, 0);
+
+    const Result lvgl = RunWith({"--format", "palette-lvgl", "#C86432"});
+    EXPECT_EQ(lvgl.err,
+              "kivo-colour: 1 colour: LVGL reads a palette of 2 for an indexed image; the 1 "
+              "entry more is left transparent\n");
+    EXPECT_NE(lvgl.out.find("colour_palette[2]"), std::string::npos) << lvgl.out;
+    EXPECT_EQ(lvgl.code, 0);
+}
+
 // Lines of a palette that are not what the palette holds are refused with why; a palette that
 // miscounts its colours, or an alpha that is not read, is told, and the run goes on.
 TEST(KivoColourPaletteFiles, RefuseOrTellWhatDoesNotFit) {
