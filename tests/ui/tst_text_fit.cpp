@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "presets/preset_colours.h"
@@ -173,6 +174,29 @@ void CheckEveryControl(const QFont& desktop) {
     }
 }
 
+// The font each widget paints its first frame in.
+class FirstPaintFonts : public QObject {
+public:
+    FirstPaintFonts() { qApp->installEventFilter(this); }
+    ~FirstPaintFonts() override { qApp->removeEventFilter(this); }
+
+    const QFont* Of(const QWidget* widget) const {
+        const auto found = m_fonts.find(widget);
+        return found == m_fonts.end() ? nullptr : &found->second;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            m_fonts.try_emplace(watched, static_cast<QWidget*>(watched)->font());
+        }
+        return false;
+    }
+
+private:
+    std::map<const QObject*, QFont> m_fonts;
+};
+
 }  // namespace
 
 class TextFitTest : public QObject {
@@ -218,6 +242,32 @@ private Q_SLOTS:
         }
         const QString shown = QString::fromStdString(kivo::toolkit::GetControlText(PresetList));
         QVERIFY2(TooltipOf(PresetList) != shown, qPrintable(shown));
+    }
+
+    // No control is ever seen cut off in the desktop's font: each is fitted before its first
+    // frame, even one painted before the program has read a single event.
+    void everyControlPaintsItsFirstFrameFitted_data() {
+        QTest::addColumn<bool>("painted_at_once");
+        QTest::newRow("painted when the window system asks") << false;
+        QTest::newRow("painted before the program reads an event") << true;
+    }
+    void everyControlPaintsItsFirstFrameFitted() {
+        QFETCH(bool, painted_at_once);
+        QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 13));
+        const FirstPaintFonts first;
+        if (painted_at_once) {
+            kivo::toolkit::ToolkitStart();
+            QVERIFY(OpenMainWindow());
+            Window()->grab();
+        } else {
+            QVERIFY(StartWindow());
+        }
+        for (const TextControl& control : TextControls()) {
+            QWidget* widget = Widget(control.number);
+            QTRY_VERIFY2(first.Of(widget) != nullptr, control.name);
+            QVERIFY2(*first.Of(widget) == widget->font(), control.name);
+        }
+        QVERIFY(Widget(RgbField)->font() != QApplication::font());
     }
 
     // The desktop's font changes while the window is open: every control follows it, up and down.
