@@ -72,23 +72,19 @@ constexpr std::size_t kNumberedBases = 4096;
 // Longer written names are rare, and not worth the hint's copy.
 constexpr std::size_t kForeseenName = 64;
 
-// The form names of a JSON object, each with what comes before its value.
-constexpr std::array<std::string_view, model::kColourForms.size()> kJsonKeys = [] {
-    std::array<std::string_view, model::kColourForms.size()> keys{};
-    keys[0] = ", \"rgb565\": ";
-    keys[1] = ", \"rgb565-rounded\": ";
-    keys[2] = ", \"rgb565-swapped\": ";
-    keys[3] = ", \"bgr565\": ";
-    keys[4] = ", \"rgb565-decimal\": ";
-    keys[5] = ", \"rgb888\": ";
-    keys[6] = ", \"css\": ";
-    keys[7] = ", \"tft-espi\": ";
-    keys[8] = ", \"lvgl\": ";
-    keys[9] = ", \"c-define\": ";
-    keys[10] = ", \"rgb666\": ";
-    keys[11] = ", \"rgb332\": ";
+// The form names of a JSON object, each with what comes before its value, made from the
+// names the command line gives the forms on the first object written.
+const std::array<std::string, model::kColourForms.size()>& JsonKeys() {
+    static const std::array<std::string, model::kColourForms.size()> keys = [] {
+        std::array<std::string, model::kColourForms.size()> made;
+        for (const model::FormNames& names : model::kColourForms) {
+            made[static_cast<std::size_t>(names.form)] =
+                ", \"" + std::string(names.short_name) + "\": ";
+        }
+        return made;
+    }();
     return keys;
-}();
+}
 
 // A form's text holds a comma, so that a CSV field quotes it; none holds a quote.
 bool HoldsComma(ColourForm form) {
@@ -418,8 +414,9 @@ void Output::AddJsonObject(std::uint32_t rgb, std::string_view name) {
     at = text::PutDecimal(at, GreenOf(rgb));
     at = PutText(at, ", \"blue\": ");
     at = text::PutDecimal(at, BlueOf(rgb));
+    const auto& keys = JsonKeys();
     for (const model::FormNames& names : kColourForms) {
-        at = PutText(at, kJsonKeys[static_cast<std::size_t>(names.form)]);
+        at = PutText(at, keys[static_cast<std::size_t>(names.form)]);
         if (names.form == ColourForm::Rgb565Decimal) {
             at = PutForm(at, names.form, rgb);  // a number
             continue;
